@@ -1,0 +1,151 @@
+#include "app/platform.h"
+
+#include "app/helpwindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSoundEffect>
+#include <QUrl>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace tarvu {
+
+Platform::~Platform() = default;
+
+QSettings& Platform::settings() {
+    if (!m_settings)
+        m_settings = std::make_unique<QSettings>(QStringLiteral("tarvu"), QStringLiteral("tarvu"));
+    return *m_settings;
+}
+
+QString Platform::setting(const QString& section, const QString& key, const QString& defaultValue) {
+    return settings().value(section + u'/' + key, defaultValue).toString();
+}
+
+void Platform::setSetting(const QString& section, const QString& key, const QString& value) {
+    settings().setValue(section + u'/' + key, value);
+    settings().sync();
+}
+
+QString accountOwnerName() {
+    const QString unknown = QStringLiteral("不明");
+#ifdef Q_OS_WIN
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0,
+                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return unknown;
+    DWORD size = 0;
+    RegQueryValueExA(key, "RegisteredOwner", nullptr, nullptr, nullptr, &size);
+    QString result = unknown;
+    if (size >= 2) {
+        QByteArray buf(int(size) + 1, ' ');
+        DWORD read = size;
+        if (RegQueryValueExA(key, "RegisteredOwner", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(buf.data()), &read) == ERROR_SUCCESS) {
+            const QString s = QString::fromLocal8Bit(buf.constData(), qsizetype(read));
+            result = s.left(s.indexOf(QChar(0)) < 0 ? s.size() : s.indexOf(QChar(0)));
+            if (result.isEmpty())
+                result = unknown;
+        }
+    }
+    RegCloseKey(key);
+    return result;
+#else
+    const passwd* pw = getpwuid(getuid());
+    if (!pw || !pw->pw_gecos)
+        return unknown;
+    const QString gecos = QString::fromLocal8Bit(pw->pw_gecos);
+    const QString full = gecos.section(u',', 0, 0);
+    return full.isEmpty() ? unknown : full;
+#endif
+}
+
+namespace {
+
+class DesktopPlatform final : public Platform {
+public:
+    ~DesktopPlatform() override { m_beep.reset(); }
+
+    void message(QWidget* parent, const QString& text, const QString& title) override {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+
+    bool askYesNo(QWidget* parent, const QString& text, const QString& title) override {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes;
+    }
+
+    QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                     const QString& defaultText) override {
+        bool ok = false;
+        const QString s =
+            QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+        return ok ? s : QString();
+    }
+
+    std::optional<QString> openFileName(QWidget* parent, const QString& title,
+                                        const QString& filter) override {
+        const QString f = QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        if (f.isEmpty())
+            return std::nullopt;
+        return f;
+    }
+
+    int runModal(QDialog* dialog) override { return dialog->exec(); }
+
+    void playSound(const QString& path) override {
+        // A missing file stays silent (and quiet): no fallback sound.
+        if (!QFileInfo::exists(path))
+            return;
+        if (!m_beep)
+            m_beep = std::make_unique<QSoundEffect>();
+        const QUrl url = QUrl::fromLocalFile(path);
+        if (m_beep->source() != url)
+            m_beep->setSource(url);
+        m_beep->stop();
+        m_beep->play();
+    }
+
+    void stopSounds() override {
+        if (m_beep)
+            m_beep->stop();
+    }
+
+    void openHelp(QWidget* parent, const QString& appPath) override {
+        showHelpWindow(parent, appPath);
+    }
+
+    QString ownerName() override { return accountOwnerName(); }
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+
+    void endProgram() override {
+        QApplication::closeAllWindows();
+        QCoreApplication::exit(0);
+    }
+
+private:
+    std::unique_ptr<QSoundEffect> m_beep;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> makeDesktopPlatform() {
+    return std::make_unique<DesktopPlatform>();
+}
+
+} // namespace tarvu

@@ -1,0 +1,115 @@
+#include "board/stagefile.h"
+
+#include "board/tiles.h"
+#include "records/textio.h"
+
+#include <QFileInfo>
+
+namespace tarvu {
+
+std::vector<QString> splitLines(const QString& text) {
+    std::vector<QString> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines.push_back(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.push_back(text.mid(start));
+    return lines;
+}
+
+StageLine parseStageLine(const QString& line) {
+    // Numbers are separated by commas; blanks between numbers are ignored, a blank ends a number.
+    std::vector<long long> numbers;
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    bool expectNumber = true;
+    while (i < n) {
+        const QChar c = line.at(i);
+        if (c == u' ' || c == u'\t') {
+            ++i;
+            continue;
+        }
+        if (c == u',') {
+            if (expectNumber)
+                return {std::nullopt,
+                        QStringLiteral("%1 番目の数値がありません。").arg(numbers.size() + 1)};
+            expectNumber = true;
+            ++i;
+            continue;
+        }
+        if (!expectNumber)
+            return {std::nullopt, QStringLiteral("%1 番目の数値の後に区切りのカンマがありません。")
+                                      .arg(numbers.size())};
+        qsizetype j = i;
+        if (line.at(j) == u'-' || line.at(j) == u'+')
+            ++j;
+        const qsizetype digits = j;
+        while (j < n && line.at(j).unicode() >= u'0' && line.at(j).unicode() <= u'9')
+            ++j;
+        if (j == digits || j - digits > 9)
+            return {std::nullopt, QStringLiteral("%1 番目の項目「%2」は数値ではありません。")
+                                      .arg(numbers.size() + 1)
+                                      .arg(line.mid(i, qMax<qsizetype>(1, j - i)).left(12))};
+        numbers.push_back(line.mid(i, j - i).toLongLong());
+        i = j;
+        expectNumber = false;
+        if (numbers.size() > 17)
+            break;
+    }
+    if (numbers.size() > 17)
+        return {std::nullopt, QStringLiteral("数値が 17 個より多くあります。")};
+    if (numbers.size() != 17)
+        return {std::nullopt,
+                QStringLiteral("数値が %1 個あります（17 個必要です）。").arg(numbers.size())};
+    if (expectNumber)
+        return {std::nullopt, QStringLiteral("行の終わりに余分なカンマがあります。")};
+    Stage s;
+    for (int k = 0; k < 16; ++k) {
+        if (!validType(int(numbers[k])))
+            return {std::nullopt,
+                    QStringLiteral("セル %1 のタイルの種類 %2 は 0～12 の範囲外です。")
+                        .arg(k)
+                        .arg(numbers[k])};
+        s.types[k] = std::int16_t(numbers[k]);
+    }
+    if (numbers[16] < 0 || numbers[16] > 15)
+        return {std::nullopt,
+                QStringLiteral("開始位置 %1 は 0～15 の範囲外です。").arg(numbers[16])};
+    s.start = std::int16_t(numbers[16]);
+    if (s.types[s.start] == kEmpty)
+        return {std::nullopt,
+                QStringLiteral("開始位置のセル %1 にタイルがありません。").arg(s.start)};
+    return {s, {}};
+}
+
+StageRead readStage(const QString& path, int men) {
+    const QString name = QFileInfo(path).fileName();
+    const TextFile f = readTextFile(path);
+    if (f.status == ReadStatus::Missing)
+        return {std::nullopt, QStringLiteral("面データファイル「%1」が見つかりません。").arg(name)};
+    if (f.status == ReadStatus::Unreadable)
+        return {std::nullopt, QStringLiteral("面データファイル「%1」を読み込めません。").arg(name)};
+    const std::vector<QString> lines = splitLines(f.text);
+    if (men < 1 || std::size_t(men) > lines.size())
+        return {std::nullopt,
+                QStringLiteral("面データファイル「%1」に第 %2 行（第 %2 面）がありません。")
+                    .arg(name)
+                    .arg(men)};
+    StageLine sl = parseStageLine(lines[std::size_t(men - 1)]);
+    if (!sl.stage)
+        return {std::nullopt,
+                QStringLiteral("面データファイル「%1」の第 %2 行（第 %2 面）が正しくありません：%3")
+                    .arg(name)
+                    .arg(men)
+                    .arg(sl.reason)};
+    return {sl.stage, {}};
+}
+
+} // namespace tarvu

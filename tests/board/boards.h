@@ -1,0 +1,23 @@
+#pragma once
+// Small boards for the play-field tests, written as 16 tile types and a start cell.
+#include "board/stagefile.h"
+
+#include <initializer_list>
+
+namespace tarvu::test {
+
+inline Stage makeStage(std::initializer_list<int> types, int start) {
+    Stage s;
+    int i = 0;
+    for (int t : types)
+        s.types[std::size_t(i++)] = std::int16_t(t);
+    s.start = std::int16_t(start);
+    return s;
+}
+
+// Grass with a straight road along the bottom row: four rights leave the board.
+inline Stage straightRoad() {
+    return makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 5, 5, 5, 5}, 12);
+}
+
+} // namespace tarvu::test

@@ -1,0 +1,73 @@
+#include "support/scriptedplatform.h"
+
+#include <QDialog>
+
+namespace tarvu::test {
+
+void ScriptedPlatform::message(QWidget*, const QString& text, const QString& title) {
+    messages.push_back({text, title, false});
+}
+
+bool ScriptedPlatform::askYesNo(QWidget*, const QString& text, const QString& title) {
+    messages.push_back({text, title, true});
+    if (yesNoAnswers.empty())
+        return true;
+    const bool a = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return a;
+}
+
+QString ScriptedPlatform::inputBox(QWidget*, const QString& prompt, const QString&,
+                                   const QString&) {
+    inputPrompts.push_back(prompt);
+    if (inputAnswers.empty())
+        return QString();
+    QString a = inputAnswers.front();
+    inputAnswers.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedPlatform::openFileName(QWidget*, const QString& title,
+                                                      const QString& filter) {
+    fileDialogTitles.push_back(title);
+    fileDialogFilters.push_back(filter);
+    if (fileAnswers.empty())
+        return std::nullopt;
+    const bool chosen = fileAnswers.front().has_value();
+    const QString name = chosen ? *fileAnswers.front() : QString();
+    fileAnswers.pop_front();
+    if (!chosen)
+        return std::nullopt;
+    return name;
+}
+
+int ScriptedPlatform::runModal(QDialog* dialog) {
+    modalTitles.push_back(dialog->windowTitle());
+    dialog->setModal(true);
+    dialog->show();
+    if (onModal)
+        onModal(dialog);
+    if (dialog->isVisible())
+        dialog->reject();
+    return dialog->result();
+}
+
+QString ScriptedPlatform::setting(const QString& section, const QString& key,
+                                  const QString& defaultValue) {
+    return store.value(section + u'/' + key, defaultValue);
+}
+
+void ScriptedPlatform::setSetting(const QString& section, const QString& key,
+                                  const QString& value) {
+    store.insert(section + u'/' + key, value);
+    storeWrites.push_back(section + u'/' + key + u'=' + value);
+}
+
+QStringList ScriptedPlatform::messageTexts() const {
+    QStringList l;
+    for (const auto& m : messages)
+        l << m.text;
+    return l;
+}
+
+} // namespace tarvu::test
