@@ -337,7 +337,7 @@ def draw_icon(size):
         return int(round(v * s))
 
     cell = px(6)
-    frame = max(2, px(2))
+    frame = max(1, px(2))
     board = 4 * cell
     left = px(1)
     top = (size - board - 2 * frame) // 2
@@ -365,7 +365,9 @@ def draw_icon(size):
         if kind == 0:
             continue
         c.rect(x0, y0, x1, y1, LIME)
-        if size < 48:
+        if size < 24:
+            pass  # at 16 pixels a seam would eat a third of every cell
+        elif size < 48:
             # Too small for a full frame: a seam on two sides still shows the tiles apart.
             c.rect(x0, y1, x1, y1, GREEN)
             c.rect(x1, y0, x1, y1, GREEN)
