@@ -12,9 +12,21 @@ void frmMain::Form_Load() {
     if (!m_game.appPath.endsWith(QDir::separator()))
         m_game.appPath += QDir::separator();
     setCharacterPicture(QPixmap(QStringLiteral(":/icon/101.png")));
-    m_game.men = 1;
-    menLoad();
+    loadRecords();
+    if (!panicResumeCheck())
+        openStartStage();
     Timer1->start();
+}
+
+void frmMain::openStartStage() {
+    m_game.men = 1;
+    for (int n = 1; n <= 100; ++n) {
+        if (!m_game.kiroku[n].hasRecord()) {
+            m_game.men = n;
+            break;
+        }
+    }
+    menLoad();
 }
 
 void frmMain::mnuEnd_Click() {

@@ -105,6 +105,10 @@ private:
     void showKansei();
     // Esc: saves the position and ends the program at once.
     void panicExit();
+    // Start-up pieces, in the order the Load event runs them.
+    void loadRecords();      // the best-record table
+    bool panicResumeCheck(); // true when a panic exit's position has been resumed
+    void openStartStage();   // the lowest stage without a record, or stage 1
     void buildForm();
     void buildMenus();
     void setLabelText(QLabel* label, const QString& text);

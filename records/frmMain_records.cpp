@@ -1,6 +1,8 @@
 // The main window's record panel and stage commands.
 #include "board/frmMain.h"
 
+#include "records/recordfile.h"
+
 #include <QLabel>
 
 namespace tarvu {
@@ -18,6 +20,12 @@ void frmMain::tekazuDisp() {
         setLabelText(lblRecTekazu, QString());
         setLabelText(lblName, QString());
     }
+}
+
+void frmMain::loadRecords() {
+    if (kirokuLoad(m_game.appPath, m_game.kiroku) == LoadResult::Unreadable)
+        showError(QStringLiteral("記録ファイル「%1」を読み込めません。記録なしで始めます。")
+                      .arg(QString::fromLatin1(kRecordFileName)));
 }
 
 void frmMain::showKansei() {

@@ -8,6 +8,10 @@ namespace tarvu {
 
 void frmMain::panicExit() {}
 
+bool frmMain::panicResumeCheck() {
+    return false;
+}
+
 void frmMain::mnuKiroku_Click() {}
 
 void frmMain::mnuKaifuku_Click() {}
