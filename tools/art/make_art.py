@@ -3,7 +3,7 @@
 
 Plain standard library on purpose: the pictures are rebuilt byte for byte on any machine
 with Python 3, and nothing needs installing. Every picture uses only the classic
-16-colour palette, so the game looks the same as its 16-colour original artwork.
+16-colour palette, which keeps the whole game in one flat, crisp look.
 
 Usage: python3 tools/art/make_art.py [output-folder]   (default: resources/ of the repo)
 """
