@@ -48,7 +48,9 @@ bool writeTextFileAtomic(const QString& path, const QString& text, QString* erro
         return false;
     }
     const QByteArray bytes = encodeText(text);
-    if (f.write(bytes) != bytes.size()) {
+    // The data sits in the device's buffer until flushed; commit() does not notice a failed
+    // flush (disk full) and would rename an empty file over the old one, so flush first.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
         if (error)
             *error = f.errorString();
         f.cancelWriting();

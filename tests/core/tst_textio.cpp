@@ -1,0 +1,179 @@
+// The shared text conventions: field reading, quoting, decoding and the atomic write.
+#include "coretest.h"
+#include "records/textio.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tarvu;
+
+class TstTextio : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fieldReader_data();
+    void fieldReader();
+    void parseInt16Values_data();
+    void parseInt16Values();
+    void quotedSanitises_data();
+    void quotedSanitises();
+    void decodesShiftJis_data();
+    void decodesShiftJis();
+    void readTextFileStatus();
+    void atomicWriteReplaces();
+    void failedWriteKeepsOldFile();
+};
+
+void TstTextio::fieldReader_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QList<bool>>("quotedFlags");
+    QTest::newRow("across line breaks")
+        << u"\"a\",1\r\n\"b\",2\r\n"_s << QStringList{u"a"_s, u"1"_s, u"b"_s, u"2"_s}
+        << QList<bool>{true, false, true, false};
+    QTest::newRow("breaks in odd places")
+        << u"\"a\"\r\n\"b\"\n3\r4"_s << QStringList{u"a"_s, u"b"_s, u"3"_s, u"4"_s}
+        << QList<bool>{true, true, false, false};
+    QTest::newRow("comma inside quotes")
+        << u"\"x,y\",5"_s << QStringList{u"x,y"_s, u"5"_s} << QList<bool>{true, false};
+    QTest::newRow("blanks around numbers")
+        << u"  12 , -3 ,\t7\r\n"_s << QStringList{u"12"_s, u"-3"_s, u"7"_s}
+        << QList<bool>{false, false, false};
+    QTest::newRow("empty fields") << u"\"\",,\"\""_s << QStringList{QString(), QString(), QString()}
+                                  << QList<bool>{true, false, true};
+    QTest::newRow("blanks inside quotes kept")
+        << u"\" a \",\"b\""_s << QStringList{u" a "_s, u"b"_s} << QList<bool>{true, true};
+    QTest::newRow("unclosed quote runs to the end")
+        << u"1,\"ab"_s << QStringList{u"1"_s, u"ab"_s} << QList<bool>{false, true};
+    QTest::newRow("nothing") << u"\r\n  \r\n"_s << QStringList{} << QList<bool>{};
+}
+
+void TstTextio::fieldReader() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, fields);
+    QFETCH(QList<bool>, quotedFlags);
+    FieldReader r(text);
+    QStringList got;
+    QList<bool> gotQuoted;
+    while (!r.atEnd()) {
+        const auto f = r.next();
+        QVERIFY(f);
+        got << f->text;
+        gotQuoted << f->quoted;
+    }
+    QVERIFY(!r.next());
+    QCOMPARE(got, fields);
+    QCOMPARE(gotQuoted, quotedFlags);
+}
+
+void TstTextio::parseInt16Values_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << u"12"_s << true << 12;
+    QTest::newRow("blanks and minus") << u" -3 "_s << true << -3;
+    QTest::newRow("largest") << u"32767"_s << true << 32767;
+    QTest::newRow("smallest") << u"-32768"_s << true << -32768;
+    QTest::newRow("one above") << u"32768"_s << false << 0;
+    QTest::newRow("one below") << u"-32769"_s << false << 0;
+    QTest::newRow("huge") << u"99999999999999999999"_s << false << 0;
+    QTest::newRow("letters") << u"abc"_s << false << 0;
+    QTest::newRow("trailing letters") << u"12abc"_s << false << 0;
+    QTest::newRow("fraction") << u"1.5"_s << false << 0;
+    QTest::newRow("empty") << QString() << false << 0;
+    QTest::newRow("sign only") << u"-"_s << false << 0;
+}
+
+void TstTextio::parseInt16Values() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    const auto v = parseInt16(text);
+    QCOMPARE(v.has_value(), valid);
+    if (valid)
+        QCOMPARE(int(*v), value);
+}
+
+void TstTextio::quotedSanitises_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << u"山田 太郎"_s << u"\"山田 太郎\""_s;
+    QTest::newRow("empty") << QString() << u"\"\""_s;
+    QTest::newRow("double quote") << u"a\"b"_s << u"\"a＂b\""_s;
+    QTest::newRow("CR LF") << u"a\r\nb"_s << u"\"a b\""_s;
+    QTest::newRow("LF") << u"a\nb"_s << u"\"a b\""_s;
+    QTest::newRow("CR") << u"a\rb"_s << u"\"a b\""_s;
+    QTest::newRow("comma kept") << u"a,b"_s << u"\"a,b\""_s;
+}
+
+void TstTextio::quotedSanitises() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(quoted(text), expected);
+    // Whatever the text, it reads back as exactly one field.
+    FieldReader r(quoted(text) + u",1"_s);
+    QCOMPARE(r.next()->text, expected.mid(1, expected.size() - 2));
+    QCOMPARE(r.next()->text, u"1"_s);
+}
+
+void TstTextio::decodesShiftJis_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("kanji") << QByteArray("\x8E\x52\x93\x63") << u"山田"_s;
+    QTest::newRow("kana") << QByteArray("\x83\x84\x83\x7D\x83\x5F") << u"ヤマダ"_s;
+    QTest::newRow("half-width kana") << QByteArray("\xC0\xDB\xB3") << u"ﾀﾛｳ"_s;
+    QTest::newRow("in a record line")
+        << QByteArray("\"1996/01/02\",\"10:20\",15,\"\x8E\x52\x93\x63\"\r\n")
+        << u"\"1996/01/02\",\"10:20\",15,\"山田\"\r\n"_s;
+    QTest::newRow("system encoding first") << QByteArray("山田") << u"山田"_s;
+}
+
+void TstTextio::decodesShiftJis() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decodeText(bytes), text);
+}
+
+void TstTextio::readTextFileStatus() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(readTextFile(dir.filePath(u"none"_s)).status, ReadStatus::Missing);
+    QVERIFY(coretest::writeBytes(dir.filePath(u"sjis"_s), "\x8E\x52\x93\x63"));
+    const TextFile f = readTextFile(dir.filePath(u"sjis"_s));
+    QCOMPARE(f.status, ReadStatus::Ok);
+    QCOMPARE(f.text, u"山田"_s);
+    QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
+    QCOMPARE(readTextFile(dir.filePath(u"folder"_s)).status, ReadStatus::Unreadable);
+}
+
+void TstTextio::atomicWriteReplaces() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"f.txt"_s);
+    QVERIFY(coretest::writeBytes(path, "an older and longer content\r\n"));
+    QVERIFY(writeTextFileAtomic(path, u"\"山田\"\r\n"_s));
+    QCOMPARE(coretest::readBytes(path), QByteArray("\"山田\"\r\n"));
+    QCOMPARE(coretest::entries(dir.path()), QStringList{u"f.txt"_s});
+}
+
+void TstTextio::failedWriteKeepsOldFile() {
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"f.txt"_s);
+    const QByteArray old = "old content\r\n";
+    QVERIFY(coretest::writeBytes(path, old));
+    const bool failedCleanly = coretest::withWritesFailing(dir.path(), [&] {
+        QString error;
+        return !writeTextFileAtomic(path, QString(2000, u'x'), &error) && !error.isEmpty();
+    });
+    QVERIFY(failedCleanly);
+    QCOMPARE(coretest::readBytes(path), old);
+    QCOMPARE(coretest::entries(dir.path()), QStringList{u"f.txt"_s});
+#else
+    QSKIP("needs a Unix system to make writes fail");
+#endif
+}
+
+QTEST_GUILESS_MAIN(TstTextio)
+#include "tst_textio.moc"
