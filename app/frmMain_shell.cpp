@@ -8,7 +8,9 @@
 namespace tarvu {
 
 void frmMain::Form_Load() {
-    m_game.appPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    // The program folder; a caller (a test) may have chosen one beforehand.
+    if (m_game.appPath.isEmpty())
+        m_game.appPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     if (!m_game.appPath.endsWith(QDir::separator()))
         m_game.appPath += QDir::separator();
     setCharacterPicture(QPixmap(QStringLiteral(":/icon/101.png")));

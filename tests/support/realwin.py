@@ -1,0 +1,162 @@
+"""Drives the real game in a real X window under Xvfb, for the window tests.
+
+Each run gets its own X display, HOME, XDG_CONFIG_HOME (the settings store), XDG_RUNTIME_DIR
+and program folder (a copy of the built program and its data files).
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+class Game:
+    def __init__(self, program_dir, stage_lines=None, extra_files=None, env=None):
+        self.tmp = tempfile.mkdtemp(prefix="tarvu-win-")
+        self.folder = os.path.join(self.tmp, "game")
+        os.makedirs(self.folder)
+        for name in os.listdir(program_dir):
+            src = os.path.join(program_dir, name)
+            if os.path.isfile(src) and (name == "tarvu" or name in ("tarvu.dat", "beep.wav", "tarvu.hlp")):
+                shutil.copy2(src, os.path.join(self.folder, name))
+        if stage_lines is not None:
+            with open(os.path.join(self.folder, "tarvu.dat"), "wb") as f:
+                f.write(("\r\n".join(stage_lines) + "\r\n").encode())
+        for name, data in (extra_files or {}).items():
+            with open(os.path.join(self.folder, name), "wb") as f:
+                f.write(data)
+        self.home = os.path.join(self.tmp, "home")
+        os.makedirs(os.path.join(self.home, ".config"))
+        self.runtime = os.path.join(self.tmp, "run")
+        os.makedirs(self.runtime, mode=0o700)
+        self.display = None
+        self.xvfb = None
+        self.proc = None
+        self.extra_env = env or {}
+
+    # -- X server ---------------------------------------------------------------------------
+    def start_x(self):
+        for n in range(90, 190):
+            if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+                continue
+            xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if os.path.exists("/tmp/.X11-unix/X%d" % n) or xvfb.poll() is not None:
+                    break
+                time.sleep(0.05)
+            if xvfb.poll() is None:
+                self.display, self.xvfb = ":%d" % n, xvfb
+                return
+        raise RuntimeError("no free X display")
+
+    def env(self):
+        e = dict(os.environ)
+        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+            e.pop(k, None)
+        e.update({"DISPLAY": self.display, "HOME": self.home,
+                  "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                  "XDG_RUNTIME_DIR": self.runtime})
+        e.update(self.extra_env)
+        return e
+
+    def settings_path(self):
+        return os.path.join(self.home, ".config", "tarvu", "tarvu.conf")
+
+    # -- the program ------------------------------------------------------------------------
+    def start(self):
+        if self.display is None:
+            self.start_x()
+        self.log = open(os.path.join(self.tmp, "game.log"), "ab")
+        self.proc = subprocess.Popen([os.path.join(self.folder, "tarvu")], cwd=self.folder,
+                                     env=self.env(), stdout=self.log, stderr=self.log)
+        self.wid = self.wait_window("Tarvu for Windows")
+        self.focus(self.wid)
+        time.sleep(0.3)
+        return self.wid
+
+    def xdo(self, *args, check=True):
+        r = subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True)
+        if check and r.returncode != 0:
+            raise RuntimeError("xdotool %s failed: %s" % (args, r.stderr))
+        return r.stdout.strip()
+
+    def wait_window(self, name, timeout=15.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            out = self.xdo("search", "--onlyvisible", "--name", name, check=False)
+            if out:
+                return out.split()[-1]
+            if self.proc is not None and self.proc.poll() is not None:
+                raise RuntimeError("the game ended before its window appeared")
+            time.sleep(0.1)
+        raise RuntimeError("window %r did not appear" % name)
+
+    def window_gone(self, name, timeout=10.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            if not self.xdo("search", "--onlyvisible", "--name", name, check=False):
+                return True
+            time.sleep(0.1)
+        return False
+
+    def focus(self, wid):
+        self.xdo("windowfocus", "--sync", wid)
+
+    def key(self, *keys, pause=0.45):
+        """Sends keys one at a time, waiting out each move's 300 ms animation."""
+        for k in keys:
+            self.xdo("key", k)
+            time.sleep(pause)
+
+    def geometry(self, wid):
+        out = self.xdo("getwindowgeometry", "--shell", wid)
+        vals = dict(line.split("=") for line in out.splitlines() if "=" in line)
+        return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+    def screenshot(self, path=None):
+        """Returns (width, height, rgb bytes) of the whole screen; saves a PNG when asked."""
+        png = path or os.path.join(self.tmp, "shot.png")
+        subprocess.run(["import", "-window", "root", png], env=self.env(), check=True)
+        raw = subprocess.run(["/usr/bin/convert", png, "-depth", "8", "rgb:-"], check=True,
+                             capture_output=True).stdout
+        return Screen(1024, 768, raw)
+
+    def client_origin(self):
+        """Screen position of the play field's top-left corner (below the menu bar)."""
+        x, y, w, h = self.geometry(self.wid)
+        return x, y + h - 288
+
+    def wait_exit(self, timeout=10.0):
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stop(self):
+        if self.proc is not None and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.proc = None
+
+    def close(self, keep=False):
+        self.stop()
+        if self.xvfb is not None:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+            self.xvfb = None
+        if not keep:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+class Screen:
+    def __init__(self, w, h, raw):
+        self.w, self.h, self.raw = w, h, raw
+
+    def pixel(self, x, y):
+        i = (y * self.w + x) * 3
+        return tuple(self.raw[i:i + 3])
