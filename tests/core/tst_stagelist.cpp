@@ -1,0 +1,65 @@
+// The lines of the stage-selection list and their fixed columns.
+#include "coretest.h"
+#include "records/stagelist.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tarvu;
+
+class TstStageList : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void header();
+    void lines_data();
+    void lines();
+};
+
+void TstStageList::header() {
+    const QString h = stageListHeader();
+    QCOMPARE(h, u"面番号         記  録"_s);
+    QCOMPARE(h.indexOf(u'記'), 12);
+    QCOMPARE(h.indexOf(u'録'), 15);
+}
+
+void TstStageList::lines_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<KirokuEntry>("entry");
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QString>("line");
+    const KirokuEntry rec{u"2024/05/06"_s, u"12:34"_s, 23, u"山田"_s};
+    KirokuEntry five = rec;
+    five.tekazu = 12345;
+    const KirokuEntry staleTexts{u"2024/05/06"_s, u"12:34"_s, 0, u"山田"_s};
+    QTest::newRow("no record") << 1 << KirokuEntry{} << false << u"   1       記録なし"_s;
+    QTest::newRow("no record, file, old texts")
+        << 42 << staleTexts << true << u"  42       記録なし"_s;
+    QTest::newRow("record") << 7 << rec << false << u"   7   23  2024/05/06  12:34  山田"_s;
+    QTest::newRow("record with file")
+        << 7 << rec << true << u"   7   23* 2024/05/06  12:34  山田"_s;
+    QTest::newRow("five-digit count")
+        << 100 << five << true << u" 10012345* 2024/05/06  12:34  山田"_s;
+}
+
+void TstStageList::lines() {
+    QFETCH(int, n);
+    QFETCH(KirokuEntry, entry);
+    QFETCH(bool, fileExists);
+    QFETCH(QString, line);
+    const QString got = stageListLine(n, entry, fileExists);
+    QCOMPARE(got, line);
+    // The columns, from position 1: stage 1-4, count 5-9, mark 10, blank 11, text from 12.
+    QCOMPARE(got.left(4).trimmed(), QString::number(n));
+    QCOMPARE(got.at(10), u' ');
+    if (entry.hasRecord()) {
+        QCOMPARE(got.mid(4, 5).trimmed(), QString::number(entry.tekazu));
+        QCOMPARE(got.at(9), fileExists ? u'*' : u' ');
+        QCOMPARE(got.mid(11, entry.date.size()), entry.date);
+    } else {
+        QCOMPARE(got.mid(4, 7), QString(7, u' '));
+        QCOMPARE(got.mid(11), u"記録なし"_s);
+    }
+}
+
+QTEST_GUILESS_MAIN(TstStageList)
+#include "tst_stagelist.moc"
