@@ -1,0 +1,170 @@
+// The saved-position file "tarvu.bku": layout, round trip and damaged files.
+#include "coretest.h"
+#include "saved/positionfile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tarvu;
+
+namespace {
+SavedPosition samplePosition() {
+    SavedPosition p;
+    p.men = 5;
+    p.tekazu = 12;
+    p.types = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 5, 6, 0};
+    p.curPos = 3;
+    p.tejun = u"RRDL"_s;
+    return p;
+}
+
+// Line 1 of the sample position with its fields as written.
+QStringList sampleFields() {
+    return {u"5"_s, u"12"_s, u"1"_s,  u"2"_s,  u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s,
+            u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"0"_s, u"5"_s, u"6"_s, u"0"_s, u"3"_s};
+}
+
+QString fileWith(int index, const QString& value) {
+    QStringList f = sampleFields();
+    f[index] = value;
+    return f.join(u',') + u"\r\n\"RRDL\"\r\n"_s;
+}
+} // namespace
+
+class TstPositionFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void layout();
+    void roundTrip_data();
+    void roundTrip();
+    void fieldsAsASequence();
+    void damaged_data();
+    void damaged();
+    void missing();
+    void failedWriteKeepsOldFile();
+};
+
+void TstPositionFile::layout() {
+    QCOMPARE(formatPosition(samplePosition()), sampleFields().join(u',') + u"\r\n\"RRDL\"\r\n"_s);
+}
+
+void TstPositionFile::roundTrip_data() {
+    QTest::addColumn<SavedPosition>("position");
+    QTest::newRow("on the board") << samplePosition();
+    SavedPosition cleared = samplePosition();
+    cleared.men = 100;
+    cleared.curPos = 16;
+    cleared.tekazu = 32767;
+    cleared.tejun = QString(32767, u'R');
+    QTest::newRow("cleared, longest") << cleared;
+    SavedPosition fresh = samplePosition();
+    fresh.men = 1;
+    fresh.tekazu = 0;
+    fresh.tejun.clear();
+    QTest::newRow("fresh, empty log") << fresh;
+}
+
+void TstPositionFile::roundTrip() {
+    QFETCH(SavedPosition, position);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QLatin1StringView(kPositionFileName));
+    QVERIFY(coretest::writeBytes(path, "an older and much longer file that is to be replaced"));
+    QVERIFY(writePositionFile(path, position));
+    for (int i = 0; i < 2; ++i) { // restoring does not consume the file
+        const PositionRead r = readPositionFile(path);
+        QCOMPARE(r.status, ReadStatus::Ok);
+        QVERIFY(r.error.isEmpty());
+        QVERIFY(r.position);
+        QVERIFY(*r.position == position);
+    }
+}
+
+void TstPositionFile::fieldsAsASequence() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QLatin1StringView(kPositionFileName));
+    QVERIFY(coretest::writeBytes(
+        path, (u" "_s + sampleFields().join(u"\r\n"_s) + u" , \"RRDL\""_s).toUtf8()));
+    const PositionRead r = readPositionFile(path);
+    QCOMPARE(r.status, ReadStatus::Ok);
+    QVERIFY(*r.position == samplePosition());
+}
+
+void TstPositionFile::damaged_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("only blank lines") << QByteArray("\r\n\r\n");
+    QTest::newRow("cut in line 1") << QByteArray("5,12,1,2,3");
+    QTest::newRow("no log") << (sampleFields().join(u',') + u"\r\n"_s).toUtf8();
+    QTest::newRow("stage 0") << fileWith(0, u"0"_s).toUtf8();
+    QTest::newRow("stage 101") << fileWith(0, u"101"_s).toUtf8();
+    QTest::newRow("stage not a number") << fileWith(0, u"abc"_s).toUtf8();
+    QTest::newRow("stage huge") << fileWith(0, u"99999999999999999999999"_s).toUtf8();
+    QTest::newRow("stage empty") << fileWith(0, QString()).toUtf8();
+    QTest::newRow("count -1") << fileWith(1, u"-1"_s).toUtf8();
+    QTest::newRow("count 32768") << fileWith(1, u"32768"_s).toUtf8();
+    QTest::newRow("count with a fraction") << fileWith(1, u"1.5"_s).toUtf8();
+    QTest::newRow("type 13") << fileWith(2, u"13"_s).toUtf8();
+    QTest::newRow("type -1") << fileWith(17, u"-1"_s).toUtf8();
+    QTest::newRow("cell 17") << fileWith(18, u"17"_s).toUtf8();
+    QTest::newRow("cell -1") << fileWith(18, u"-1"_s).toUtf8();
+    QTest::newRow("character on an empty cell") << fileWith(18, u"12"_s).toUtf8();
+    QTest::newRow("log with another letter")
+        << (sampleFields().join(u',') + u"\r\n\"RRXL\"\r\n"_s).toUtf8();
+    QTest::newRow("log in lower case")
+        << (sampleFields().join(u',') + u"\r\n\"rrdl\"\r\n"_s).toUtf8();
+    QTest::newRow("log unclosed") << (sampleFields().join(u',') + u"\r\n\"RRDL\r\n"_s).toUtf8();
+    QTest::newRow("log too long")
+        << (sampleFields().join(u',') + u"\r\n\""_s + QString(32768, u'U') + u"\"\r\n"_s).toUtf8();
+    QTest::newRow("log a number") << fileWith(18, u"3,4"_s).toUtf8();
+    QTest::newRow("binary") << QByteArray("\x00\xFF\x8E,\x01\x02\"\xFE", 8);
+}
+
+void TstPositionFile::damaged() {
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QLatin1StringView(kPositionFileName));
+    QVERIFY(coretest::writeBytes(path, content));
+    const PositionRead r = readPositionFile(path);
+    QCOMPARE(r.status, ReadStatus::Unreadable);
+    QVERIFY(!r.position);
+    QVERIFY(r.error.contains(QLatin1StringView(kPositionFileName)));
+}
+
+void TstPositionFile::missing() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const PositionRead r = readPositionFile(dir.filePath(QLatin1StringView(kPositionFileName)));
+    QCOMPARE(r.status, ReadStatus::Missing);
+    QVERIFY(!r.position);
+    QVERIFY(QDir(dir.path()).mkdir(QLatin1StringView(kPositionFileName)));
+    const PositionRead d = readPositionFile(dir.filePath(QLatin1StringView(kPositionFileName)));
+    QCOMPARE(d.status, ReadStatus::Unreadable);
+    QVERIFY(!d.error.isEmpty());
+}
+
+void TstPositionFile::failedWriteKeepsOldFile() {
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QLatin1StringView(kPositionFileName));
+    QVERIFY(writePositionFile(path, samplePosition()));
+    const QByteArray old = coretest::readBytes(path);
+    SavedPosition other = samplePosition();
+    other.men = 9;
+    QVERIFY(coretest::withWritesFailing(dir.path(), [&] {
+        QString error;
+        return !writePositionFile(path, other, &error) && !error.isEmpty();
+    }));
+    QCOMPARE(coretest::readBytes(path), old);
+    QCOMPARE(coretest::entries(dir.path()), QStringList{QLatin1StringView(kPositionFileName)});
+#else
+    QSKIP("needs a Unix system to make writes fail");
+#endif
+}
+
+QTEST_GUILESS_MAIN(TstPositionFile)
+#include "tst_positionfile.moc"
