@@ -22,6 +22,7 @@
 
 namespace tarvu {
 
+Platform::Platform() = default;
 Platform::~Platform() = default;
 
 QSettings& Platform::settings() {

@@ -15,6 +15,7 @@ namespace tarvu {
 
 class Platform {
 public:
+    Platform();
     virtual ~Platform();
 
     // A modal message box with one OK button and no icon.

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the full suite (core, windows headless and real under Xvfb,
+# sound, stage check), then the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the format check.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+# Window and sound tests each start their own X server and sound server.
+(cd build && ctest --output-on-failure -j"$jobs")
+
+echo "== sanitizer build of the unit tests"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVU_SANITIZE=ON -DTARVU_BUILD_BENCH=OFF
+cmake --build build-asan -j"$jobs"
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-asan && ctest --output-on-failure -j"$jobs" -LE 'window|slow')
+
+echo "== format check"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+echo "all tests passed"
