@@ -94,36 +94,40 @@ void TstPositionFile::fieldsAsASequence() {
 
 void TstPositionFile::damaged_data() {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("only blank lines") << QByteArray("\r\n\r\n");
-    QTest::newRow("cut in line 1") << QByteArray("5,12,1,2,3");
-    QTest::newRow("no log") << (sampleFields().join(u',') + u"\r\n"_s).toUtf8();
-    QTest::newRow("stage 0") << fileWith(0, u"0"_s).toUtf8();
-    QTest::newRow("stage 101") << fileWith(0, u"101"_s).toUtf8();
-    QTest::newRow("stage not a number") << fileWith(0, u"abc"_s).toUtf8();
-    QTest::newRow("stage huge") << fileWith(0, u"99999999999999999999999"_s).toUtf8();
-    QTest::newRow("stage empty") << fileWith(0, QString()).toUtf8();
-    QTest::newRow("count -1") << fileWith(1, u"-1"_s).toUtf8();
-    QTest::newRow("count 32768") << fileWith(1, u"32768"_s).toUtf8();
-    QTest::newRow("count with a fraction") << fileWith(1, u"1.5"_s).toUtf8();
-    QTest::newRow("type 13") << fileWith(2, u"13"_s).toUtf8();
-    QTest::newRow("type -1") << fileWith(17, u"-1"_s).toUtf8();
-    QTest::newRow("cell 17") << fileWith(18, u"17"_s).toUtf8();
-    QTest::newRow("cell -1") << fileWith(18, u"-1"_s).toUtf8();
-    QTest::newRow("character on an empty cell") << fileWith(18, u"12"_s).toUtf8();
+    QTest::addColumn<bool>("cut"); // the file ends before the last field
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("only blank lines") << QByteArray("\r\n\r\n") << true;
+    QTest::newRow("cut in line 1") << QByteArray("5,12,1,2,3") << true;
+    QTest::newRow("no log") << (sampleFields().join(u',') + u"\r\n"_s).toUtf8() << true;
+    QTest::newRow("stage 0") << fileWith(0, u"0"_s).toUtf8() << false;
+    QTest::newRow("stage 101") << fileWith(0, u"101"_s).toUtf8() << false;
+    QTest::newRow("stage not a number") << fileWith(0, u"abc"_s).toUtf8() << false;
+    QTest::newRow("stage huge") << fileWith(0, u"99999999999999999999999"_s).toUtf8() << false;
+    QTest::newRow("stage empty") << fileWith(0, QString()).toUtf8() << false;
+    QTest::newRow("count -1") << fileWith(1, u"-1"_s).toUtf8() << false;
+    QTest::newRow("count 32768") << fileWith(1, u"32768"_s).toUtf8() << false;
+    QTest::newRow("count with a fraction") << fileWith(1, u"1.5"_s).toUtf8() << false;
+    QTest::newRow("type 13") << fileWith(2, u"13"_s).toUtf8() << false;
+    QTest::newRow("type -1") << fileWith(17, u"-1"_s).toUtf8() << false;
+    QTest::newRow("cell 17") << fileWith(18, u"17"_s).toUtf8() << false;
+    QTest::newRow("cell -1") << fileWith(18, u"-1"_s).toUtf8() << false;
+    QTest::newRow("character on an empty cell") << fileWith(18, u"12"_s).toUtf8() << false;
     QTest::newRow("log with another letter")
-        << (sampleFields().join(u',') + u"\r\n\"RRXL\"\r\n"_s).toUtf8();
+        << (sampleFields().join(u',') + u"\r\n\"RRXL\"\r\n"_s).toUtf8() << false;
     QTest::newRow("log in lower case")
-        << (sampleFields().join(u',') + u"\r\n\"rrdl\"\r\n"_s).toUtf8();
-    QTest::newRow("log unclosed") << (sampleFields().join(u',') + u"\r\n\"RRDL\r\n"_s).toUtf8();
+        << (sampleFields().join(u',') + u"\r\n\"rrdl\"\r\n"_s).toUtf8() << false;
+    QTest::newRow("log unclosed") << (sampleFields().join(u',') + u"\r\n\"RRDL\r\n"_s).toUtf8()
+                                  << false;
     QTest::newRow("log too long")
-        << (sampleFields().join(u',') + u"\r\n\""_s + QString(32768, u'U') + u"\"\r\n"_s).toUtf8();
-    QTest::newRow("log a number") << fileWith(18, u"3,4"_s).toUtf8();
-    QTest::newRow("binary") << QByteArray("\x00\xFF\x8E,\x01\x02\"\xFE", 8);
+        << (sampleFields().join(u',') + u"\r\n\""_s + QString(32768, u'U') + u"\"\r\n"_s).toUtf8()
+        << false;
+    QTest::newRow("log a number") << fileWith(18, u"3,4"_s).toUtf8() << false;
+    QTest::newRow("binary") << QByteArray("\x00\xFF\x8E,\x01\x02\"\xFE", 8) << false;
 }
 
 void TstPositionFile::damaged() {
     QFETCH(QByteArray, content);
+    QFETCH(bool, cut);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QLatin1StringView(kPositionFileName));
@@ -132,6 +136,7 @@ void TstPositionFile::damaged() {
     QCOMPARE(r.status, ReadStatus::Unreadable);
     QVERIFY(!r.position);
     QVERIFY(r.error.contains(QLatin1StringView(kPositionFileName)));
+    QCOMPARE(r.error.contains(u"途中で終わっています"_s), cut);
 }
 
 void TstPositionFile::missing() {
