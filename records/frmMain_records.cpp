@@ -1,6 +1,8 @@
 // The main window's record panel and stage commands.
 #include "board/frmMain.h"
 
+#include "records/frmKansei.h"
+#include "records/frmRead.h"
 #include "records/recordfile.h"
 
 #include <QLabel>
@@ -29,6 +31,11 @@ void frmMain::loadRecords() {
 }
 
 void frmMain::showKansei() {
+    {
+        frmKansei dlg(*this);
+        dlg.Form_Load();
+        m_platform.runModal(&dlg);
+    }
     tekazuDisp();
 }
 
@@ -39,11 +46,24 @@ bool frmMain::clearConfirm() {
     return true;
 }
 
+namespace {
+
+// A stage command while a replay runs first stops it, as "中止" would: otherwise the replay
+// timer would go on issuing the old stage's moves on the newly loaded board.
+void stopReplayFirst(frmMain& w) {
+    if (w.play().saigenMode == 1)
+        w.mnuSaigenStop_Click();
+}
+
+} // namespace
+
 void frmMain::mnuRetry_Click() {
+    stopReplayFirst(*this);
     menLoad();
 }
 
 void frmMain::mnuNext_Click() {
+    stopReplayFirst(*this);
     if (!clearConfirm())
         return;
     if (m_game.men < 100)
@@ -51,6 +71,23 @@ void frmMain::mnuNext_Click() {
     menLoad();
 }
 
-void frmMain::mnuRead_Click() {}
+void frmMain::mnuRead_Click() {
+    stopReplayFirst(*this);
+    if (!clearConfirm())
+        return;
+    const int remembered = m_game.men;
+    int result = QDialog::Rejected;
+    {
+        frmRead dlg(*this);
+        dlg.Form_Load();
+        result = m_platform.runModal(&dlg);
+    }
+    // Closed without a choice (Cancel, Esc, the header): the stage stays as it was.
+    if (result != QDialog::Accepted || m_game.men < 1 || m_game.men > 100) {
+        m_game.men = remembered;
+        return;
+    }
+    menLoad();
+}
 
 } // namespace tarvu
