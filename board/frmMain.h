@@ -108,6 +108,8 @@ private:
     // Start-up pieces, in the order the Load event runs them.
     void loadRecords();      // the best-record table
     bool panicResumeCheck(); // true when a panic exit's position has been resumed
+    bool restorePosition();  // puts tarvu.bku on the board; false (after a message) if not
+    bool savePosition();     // writes tarvu.bku; false (after a message) if it cannot
     void openStartStage();   // the lowest stage without a record, or stage 1
     void buildForm();
     void buildMenus();
