@@ -14,13 +14,17 @@ QString mergeFileName(MergeSource s) {
 
 QString mergeSourcePath(const QString& answer, MergeSource s) {
     QString path = answer;
-    if (!path.endsWith(u'/') && !path.endsWith(u'\\')) {
 #ifdef Q_OS_WIN
+    if (!path.endsWith(u'/') && !path.endsWith(u'\\'))
         path += u'\\';
 #else
+    // A "\" typed at the end, as on Windows, means the folder too; here it must become "/" to
+    // name that folder.
+    if (path.endsWith(u'\\'))
+        path.back() = u'/';
+    else if (!path.endsWith(u'/'))
         path += u'/';
 #endif
-    }
     return path + mergeFileName(s);
 }
 

@@ -2,12 +2,39 @@
 
 #include "board/frmMain.h"
 
+#include <QFileInfo>
+
 namespace tarvu {
 
 void mergeFromFolder(frmMain& main, MergeSource source, QWidget* parent) {
-    Q_UNUSED(main);
-    Q_UNUSED(source);
-    Q_UNUSED(parent);
+    Platform& platform = main.platform();
+    Game& game = main.game();
+    const QString answer = platform.inputBox(
+        parent, QStringLiteral("記録ファイルの所在を A:\\ のように入力してください。"),
+        QStringLiteral("フォルダの入力"), QStringLiteral("A:\\"));
+    const QString path = mergeSourcePath(answer, source);
+    const QString missing = QStringLiteral("指定のファイルは存在しません。");
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir()) {
+        platform.message(parent, missing, QStringLiteral("エラー"));
+        return;
+    }
+    const MergeOutcome outcome = mergeRecordFile(game.appPath, game.kiroku, path, source);
+    switch (outcome.status) {
+    case MergeStatus::Missing:
+        platform.message(parent, missing, QStringLiteral("エラー"));
+        return;
+    case MergeStatus::Unreadable:
+    case MergeStatus::WriteFailed:
+        // The local table and file are unchanged.
+        platform.message(parent, outcome.error, QStringLiteral("エラー"));
+        return;
+    case MergeStatus::Done:
+        break;
+    }
+    main.tekazuDisp();
+    platform.message(parent, QStringLiteral("指定の処理を終了しました。"),
+                     QStringLiteral("報　告"));
 }
 
 } // namespace tarvu

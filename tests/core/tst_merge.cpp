@@ -242,8 +242,13 @@ void TstMerge::sourcePath_data() {
 #else
     const QString sep = u"/"_s;
 #endif
+#ifdef Q_OS_WIN
     QTest::newRow("backslash kept")
         << u"A:\\"_s << MergeSource::OtherInstallation << u"A:\\tarvu.rec"_s;
+#else
+    QTest::newRow("backslash typed at the end names the folder")
+        << u"/mnt/old\\"_s << MergeSource::OtherInstallation << u"/mnt/old/tarvu.rec"_s;
+#endif
     QTest::newRow("slash kept") << u"/mnt/old/"_s << MergeSource::MsDos << u"/mnt/old/tarvu.std"_s;
     QTest::newRow("separator added")
         << u"/mnt/old"_s << MergeSource::OtherInstallation << u"/mnt/old"_s + sep + u"tarvu.rec"_s;
