@@ -1,19 +1,94 @@
 // The main window's start-up, End command, and the settings, help and version commands.
 #include "board/frmMain.h"
 
+#include "app/character.h"
+#include "app/frmAbout.h"
+#include "app/frmSettei.h"
+#include "app/settingsvalues.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 namespace tarvu {
 
+namespace {
+
+const QString kWindowPos = QStringLiteral("WindowPos");
+const QString kOption = QStringLiteral("Option");
+const QString kUnregistered = QStringLiteral("未登録");
+
+// Positions are stored in 1/1440 inch; one conversion for reading and writing, so a position
+// survives the round trip unchanged.
+QSizeF screenDpi() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return {96.0, 96.0};
+    return {s->logicalDotsPerInchX(), s->logicalDotsPerInchY()};
+}
+
+// A window whose title bar lies on no screen (after a change of display, say) cannot be dragged
+// back: such a position is moved onto the primary screen.
+QPoint ontoAScreen(const QPoint& pos, int width) {
+    const QRect titleBar(pos, QSize(qMax(width, 64), 24));
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect seen = s->geometry().intersected(titleBar);
+        if (seen.width() >= 32 && seen.height() >= 8)
+            return pos;
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->availableGeometry().topLeft() : pos;
+}
+
+} // namespace
+
 void frmMain::Form_Load() {
-    // The program folder; a caller (a test) may have chosen one beforehand.
+    // 1. The program folder; a caller (a test) may have chosen one beforehand.
     if (m_game.appPath.isEmpty())
         m_game.appPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     if (!m_game.appPath.endsWith(QDir::separator()))
         m_game.appPath += QDir::separator();
-    setCharacterPicture(QPixmap(QStringLiteral(":/icon/101.png")));
+
+    // 2. The window's outer top-left corner where the last End command left it.
+    {
+        const QSizeF dpi = screenDpi();
+        const int top = twipsToPixels(leadingNumber(m_platform.setting(
+                                          kWindowPos, QStringLiteral("Top"), QStringLiteral("0"))),
+                                      dpi.height());
+        const int left =
+            twipsToPixels(leadingNumber(m_platform.setting(kWindowPos, QStringLiteral("Left"),
+                                                           QStringLiteral("0"))),
+                          dpi.width());
+        move(ontoAScreen(QPoint(left, top), sizeHint().width()));
+    }
+
+    // 3. The player name; on the first run the owner's name, stored at once so that it is asked
+    // for only once (also when it came out as "不明").
+    m_game.playerName = m_platform.setting(kOption, QStringLiteral("PlayerName"), kUnregistered);
+    if (m_game.playerName == kUnregistered) {
+        m_game.playerName = m_platform.ownerName();
+        m_platform.setSetting(kOption, QStringLiteral("PlayerName"), m_game.playerName);
+    }
+
+    // 4. The warning-sound switch.
+    m_game.beepSw = roundToInt(
+        leadingNumber(m_platform.setting(kOption, QStringLiteral("BeepSw"), QStringLiteral("0"))));
+
+    // 5. The character picture. A file that is gone clears the setting; one that is there but is
+    // no picture just gives the built-in picture. Neither is reported.
+    QPixmap picture;
+    const QString character = m_platform.setting(kOption, QStringLiteral("Character"), QString());
+    if (!character.isEmpty()) {
+        if (namesExistingFile(character))
+            picture = loadCharacterPicture(character);
+        else
+            m_platform.setSetting(kOption, QStringLiteral("Character"), QString());
+    }
+    setCharacterPicture(picture.isNull() ? builtInCharacter() : picture);
+
+    // 6.-8. Records, the resumed or the first open stage, and the animation timer.
     loadRecords();
     if (!panicResumeCheck())
         openStartStage();
@@ -33,15 +108,29 @@ void frmMain::openStartStage() {
 
 void frmMain::mnuEnd_Click() {
     m_platform.stopSounds();
+    const QSizeF dpi = screenDpi();
+    const QPoint corner = frameGeometry().topLeft();
+    m_platform.setSetting(kWindowPos, QStringLiteral("Top"),
+                          pixelsToTwipsText(corner.y(), dpi.height()));
+    m_platform.setSetting(kWindowPos, QStringLiteral("Left"),
+                          pixelsToTwipsText(corner.x(), dpi.width()));
     m_platform.endProgram();
 }
 
-void frmMain::mnuSettei_Click() {}
+void frmMain::mnuSettei_Click() {
+    frmSettei dlg(*this);
+    dlg.Form_Load();
+    m_platform.runModal(&dlg);
+}
 
 void frmMain::mnuHelpOpen_Click() {
     m_platform.openHelp(this, m_game.appPath);
 }
 
-void frmMain::mnuVer_Click() {}
+void frmMain::mnuVer_Click() {
+    frmAbout dlg(*this);
+    dlg.Form_Load();
+    m_platform.runModal(&dlg);
+}
 
 } // namespace tarvu

@@ -1,6 +1,7 @@
 #include "app/fonts.h"
 #include "app/game.h"
 #include "app/platform.h"
+#include "app/qttranslation.h"
 #include "board/frmMain.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("tarvu"));
     QApplication::setOrganizationName(QStringLiteral("tarvu"));
     tarvu::installFontSubstitutions();
+    tarvu::installQtTranslation();
 
     int rc = 0;
     {

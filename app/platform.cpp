@@ -32,7 +32,11 @@ QSettings& Platform::settings() {
 }
 
 QString Platform::setting(const QString& section, const QString& key, const QString& defaultValue) {
-    return settings().value(section + u'/' + key, defaultValue).toString();
+    const QVariant v = settings().value(section + u'/' + key, defaultValue);
+    // An unquoted value with commas, typed into the file by hand, reads back as a list.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(u',');
+    return v.toString();
 }
 
 void Platform::setSetting(const QString& section, const QString& key, const QString& value) {
@@ -40,36 +44,42 @@ void Platform::setSetting(const QString& section, const QString& key, const QStr
     settings().sync();
 }
 
+QString ownerNameFromGecos(const char* gecos) {
+    const QString unknown = QStringLiteral("不明");
+    if (!gecos)
+        return unknown;
+    // The comment field is "full name,room,work phone,home phone,other".
+    const QString full = QString::fromLocal8Bit(gecos).section(u',', 0, 0);
+    return full.isEmpty() ? unknown : full;
+}
+
 QString accountOwnerName() {
     const QString unknown = QStringLiteral("不明");
 #ifdef Q_OS_WIN
+    // The registered owner, read the way the ANSI registry calls report it: first the size it
+    // needs (terminating NUL counted), then the value into a blank-filled buffer one byte longer,
+    // of which the last two characters (the NUL and the spare blank) are dropped.
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0,
                       KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return unknown;
-    DWORD size = 0;
-    RegQueryValueExA(key, "RegisteredOwner", nullptr, nullptr, nullptr, &size);
     QString result = unknown;
-    if (size >= 2) {
-        QByteArray buf(int(size) + 1, ' ');
+    DWORD size = 0;
+    const LONG asked = RegQueryValueExA(key, "RegisteredOwner", nullptr, nullptr, nullptr, &size);
+    if ((asked == ERROR_SUCCESS || asked == ERROR_MORE_DATA) && size >= 2) {
+        QByteArray buf(qsizetype(size) + 1, ' ');
         DWORD read = size;
         if (RegQueryValueExA(key, "RegisteredOwner", nullptr, nullptr,
                              reinterpret_cast<BYTE*>(buf.data()), &read) == ERROR_SUCCESS) {
-            const QString s = QString::fromLocal8Bit(buf.constData(), qsizetype(read));
-            result = s.left(s.indexOf(QChar(0)) < 0 ? s.size() : s.indexOf(QChar(0)));
-            if (result.isEmpty())
-                result = unknown;
+            const QString s = QString::fromLocal8Bit(buf.constData(), buf.size());
+            result = s.left(s.size() - 2);
         }
     }
     RegCloseKey(key);
     return result;
 #else
     const passwd* pw = getpwuid(getuid());
-    if (!pw || !pw->pw_gecos)
-        return unknown;
-    const QString gecos = QString::fromLocal8Bit(pw->pw_gecos);
-    const QString full = gecos.section(u',', 0, 0);
-    return full.isEmpty() ? unknown : full;
+    return ownerNameFromGecos(pw ? pw->pw_gecos : nullptr);
 #endif
 }
 

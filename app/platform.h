@@ -60,7 +60,10 @@ private:
 // The real services: Qt's dialogs, Qt Multimedia, QSettings and the account database.
 std::unique_ptr<Platform> makeDesktopPlatform();
 
-// The account's full name (the first comma-separated part of the passwd comment), or "不明".
+// The owner name: on Windows the registered owner, elsewhere the account's full name; "不明"
+// when there is none.
 QString accountOwnerName();
+// The full name in a passwd comment field (its first comma-separated part), or "不明".
+QString ownerNameFromGecos(const char* gecos);
 
 } // namespace tarvu
