@@ -159,7 +159,12 @@ bool Play::consistent(QString* why) const {
     if (!isMoveSequence(g.tejun))
         return fail(QStringLiteral("log holds a letter that is no move"));
     if (animStep == 0) {
-        if (characterPx != characterPos(curPos))
+        // Beyond the exit the picture stands where the exit move took it, or, after a restore,
+        // where the cell formula puts cell 16.
+        const bool placed =
+            characterPx == characterPos(curPos) ||
+            (curPos == kOutside && characterPx == characterPos(15) + QPoint(kCellPx, 0));
+        if (!placed)
             return fail(QStringLiteral("character picture is not at its cell"));
         for (int i = 0; i < kCells; ++i) {
             const int s = cellTile[std::size_t(i)];

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Prints the game's performance figures: start-up time and memory against an empty Qt window,
+# the real duration of a move, idle CPU, the cost of one tick, and the solver's speed.
+# Usage: bench/run.sh [BUILD_DIR]   (a Release or RelWithDebInfo build with the benchmarks on)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+BIN=$BUILD/bin
+RUNS=${RUNS:-20}
+
+tmp=$(mktemp -d)
+trap 'kill $XVFB 2>/dev/null || true; rm -rf "$tmp"' EXIT
+for n in $(seq 150 250); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { DISP=$n; break; }
+done
+Xvfb :$DISP -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & XVFB=$!
+until [ -e /tmp/.X11-unix/X$DISP ]; do sleep 0.05; done
+export DISPLAY=:$DISP HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run
+unset QT_QPA_PLATFORM
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+cp "$BUILD"/game/tarvu.dat "$BUILD"/game/beep.wav "$tmp"/
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+now_ns() { date +%s%N; }
+mono_ns() { python3 -c 'import time; print(time.monotonic_ns())'; }
+
+: >"$tmp/game.txt"; : >"$tmp/empty.txt"
+for i in $(seq "$RUNS"); do
+  for mode in game empty; do
+    m=$([ $mode = game ] && echo startup || echo empty)
+    "$BIN/bench-window" --mode $m --folder "$tmp" --t0 "$(mono_ns)" >>"$tmp/$mode.txt"
+  done
+done
+g_ms=$(awk '{print $2}' "$tmp/game.txt" | median); e_ms=$(awk '{print $2}' "$tmp/empty.txt" | median)
+g_kb=$(awk '{print $4}' "$tmp/game.txt" | median); e_kb=$(awk '{print $4}' "$tmp/empty.txt" | median)
+echo "start-up to first frame (median of $RUNS, launcher overhead included in both):"
+echo "  game  $g_ms ms, $((g_kb / 1024)) MB resident"
+echo "  empty $e_ms ms, $((e_kb / 1024)) MB resident"
+awk -v g="$g_ms" -v e="$e_ms" -v gk="$g_kb" -v ek="$e_kb" \
+  'BEGIN { printf "  difference %.1f ms, %.1f MB\n", g - e, (gk - ek) / 1024 }'
+
+echo "one move through the real 30 ms timer:"
+echo "  $("$BIN/bench-window" --mode move --folder "$tmp" --count 50)"
+echo "idle CPU:"
+echo "  $("$BIN/bench-window" --mode idle --folder "$tmp" --count 10)"
+if [ -x "$BIN/bench-tick" ]; then
+  echo "one Timer1 tick:"
+  "$BIN/bench-tick" --benchmark_min_time=0.2 2>/dev/null | grep -E '^BM_'
+fi
+for b in "$BIN"/bench-solve*; do
+  [ -x "$b" ] && { echo "solver ($(basename "$b")):"; "$b" 2>/dev/null | tail -n +1; }
+done
+exit 0

@@ -1,0 +1,177 @@
+// Measures the main window as the program starts it:
+//   startup   time from process start (passed in by the runner) to the first painted frame,
+//             and resident memory then; "empty" does the same for a bare Qt Widgets window
+//   move      the real duration of moves driven by the real 30 ms timer
+//   idle      CPU used by the idle game over a period
+// Prints one line of figures; bench/run.sh runs it repeatedly and sums up.
+#include "app/fonts.h"
+#include "app/game.h"
+#include "app/platform.h"
+#include "board/frmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+long long monotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+long residentKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+double cpuSeconds() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+// Reports the first paint of a widget tree.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(long long t0) : m_t0(t0) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            const long long t = monotonicNs();
+            QTimer::singleShot(0, [this, t] {
+                std::printf("startup_ms %.2f rss_kb %ld\n", double(t - m_t0) / 1e6, residentKb());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    long long m_t0;
+    bool m_done = false;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    long long t0 = monotonicNs();
+    QString mode = QStringLiteral("startup");
+    QString folder;
+    int count = 50;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QByteArray k(argv[i]), v(argv[i + 1]);
+        if (k == "--t0")
+            t0 = v.toLongLong();
+        else if (k == "--mode")
+            mode = QString::fromLatin1(v);
+        else if (k == "--folder")
+            folder = QString::fromLocal8Bit(v);
+        else if (k == "--count")
+            count = v.toInt();
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tarvu"));
+    QApplication::setOrganizationName(QStringLiteral("tarvu"));
+
+    if (mode == QStringLiteral("empty")) {
+        QWidget w;
+        w.setFixedSize(372, 288 + 22);
+        FirstPaint fp(t0);
+        w.installEventFilter(&fp);
+        w.show();
+        return QApplication::exec();
+    }
+
+    tarvu::installFontSubstitutions();
+    tarvu::Game game;
+    if (!folder.isEmpty())
+        game.appPath = QDir(folder).absolutePath() + u'/';
+    std::unique_ptr<tarvu::Platform> platform = tarvu::makeDesktopPlatform();
+    tarvu::frmMain w(game, *platform);
+    w.Form_Load();
+
+    if (mode == QStringLiteral("startup")) {
+        FirstPaint fp(t0);
+        w.installEventFilter(&fp);
+        for (QWidget* child : w.findChildren<QWidget*>())
+            child->installEventFilter(&fp);
+        w.show();
+        return QApplication::exec();
+    }
+
+    w.show();
+    if (mode == QStringLiteral("idle")) {
+        const double seconds = count;
+        QTimer::singleShot(500, [&] {
+            const double c0 = cpuSeconds();
+            QElapsedTimer clock;
+            clock.start();
+            QTimer::singleShot(int(seconds * 1000), [&, c0, clock] {
+                const double used = cpuSeconds() - c0;
+                const double wall = double(clock.elapsed()) / 1000.0;
+                std::printf("idle_cpu_percent %.3f over %.1f s\n", 100.0 * used / wall, wall);
+                QCoreApplication::exit(0);
+            });
+        });
+        return QApplication::exec();
+    }
+
+    // move: walk back and forth along the bottom road, timing each move from the key press to
+    // the tick that completes it, through the real timer.
+    std::vector<double> ms;
+    QElapsedTimer clock;
+    auto pressNext = [&] {
+        const int key = (ms.size() % 2 == 0) ? tarvu::kVkRight : tarvu::kVkLeft;
+        clock.start();
+        w.Form_KeyDown(key);
+    };
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (w.play().animStep != 0)
+            return;
+        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (int(ms.size()) >= count) {
+            poll.stop();
+            std::sort(ms.begin(), ms.end());
+            double sum = 0, sq = 0;
+            for (double v : ms)
+                sum += v;
+            const double mean = sum / double(ms.size());
+            for (double v : ms)
+                sq += (v - mean) * (v - mean);
+            std::printf("move_ms mean %.1f sd %.1f min %.1f median %.1f max %.1f n %zu\n", mean,
+                        std::sqrt(sq / double(ms.size())), ms.front(), ms[ms.size() / 2], ms.back(),
+                        ms.size());
+            QCoreApplication::exit(0);
+            return;
+        }
+        pressNext();
+    });
+    QTimer::singleShot(300, [&] {
+        pressNext();
+        poll.start();
+    });
+    return QApplication::exec();
+}
