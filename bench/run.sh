@@ -22,13 +22,12 @@ cp "$BUILD"/game/tarvu.dat "$BUILD"/game/beep.wav "$tmp"/
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 now_ns() { date +%s%N; }
-mono_ns() { python3 -c 'import time; print(time.monotonic_ns())'; }
 
 : >"$tmp/game.txt"; : >"$tmp/empty.txt"
 for i in $(seq "$RUNS"); do
   for mode in game empty; do
     m=$([ $mode = game ] && echo startup || echo empty)
-    "$BIN/bench-window" --mode $m --folder "$tmp" --t0 "$(mono_ns)" >>"$tmp/$mode.txt"
+    "$BIN/bench-window" --mode $m --folder "$tmp" --t0 "$(now_ns)" >>"$tmp/$mode.txt"
   done
 done
 g_ms=$(awk '{print $2}' "$tmp/game.txt" | median); e_ms=$(awk '{print $2}' "$tmp/empty.txt" | median)

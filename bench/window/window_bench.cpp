@@ -25,9 +25,9 @@
 
 namespace {
 
-long long monotonicNs() {
+long long nowNs() {
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(CLOCK_REALTIME, &ts); // comparable with the runner's date +%s%N
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
@@ -55,7 +55,7 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint && !m_done) {
             m_done = true;
-            const long long t = monotonicNs();
+            const long long t = nowNs();
             QTimer::singleShot(0, [this, t] {
                 std::printf("startup_ms %.2f rss_kb %ld\n", double(t - m_t0) / 1e6, residentKb());
                 std::fflush(stdout);
@@ -73,7 +73,7 @@ private:
 } // namespace
 
 int main(int argc, char* argv[]) {
-    long long t0 = monotonicNs();
+    long long t0 = nowNs();
     QString mode = QStringLiteral("startup");
     QString folder;
     int count = 50;
