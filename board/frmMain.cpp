@@ -193,10 +193,12 @@ void frmMain::menLoad() {
         readStage(m_game.dataPath(QString::fromLatin1(kStageFileName)), m_game.men);
     if (!sr.stage) {
         // The board and the stage stay as they were.
-        if (m_play.hasBoard)
+        if (m_play.hasBoard) {
             m_game.men = m_loadedMen;
-        else
+        } else {
             showStageLabels();
+            tekazuDisp();
+        }
         showError(sr.error);
         return;
     }

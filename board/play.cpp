@@ -82,9 +82,9 @@ Play::KeyOutcome Play::keyDown(int vk) {
     }
     const MoveDecision m = decideMove(curPos, d, [this](int c) { return typeAt(c); });
     if (m.kind == MoveKind::Refused) {
-        // Like the original handler, the destination and steps of a refused move are kept, but
-        // nothing moves.
-        if (m.next >= 0 && m.next < kCells) {
+        // A refusal for want of a road has already set the destination and the steps, though
+        // nothing moves; a refusal at the edge has set nothing.
+        if (m.next >= 0) {
             nextPos = std::int16_t(m.next);
             stepX = stepXOf(d);
             stepY = stepYOf(d);

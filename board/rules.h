@@ -13,7 +13,9 @@ enum class MoveKind : std::uint8_t {
 
 struct MoveDecision {
     MoveKind kind = MoveKind::Refused;
-    int next = 0; // destination cell (16 for the exit); meaningful unless Refused
+    // Destination cell (16 for the exit). A refusal for want of a road keeps the neighbour
+    // cell it looked at; a refusal at the board's edge has none (-1).
+    int next = -1;
 };
 
 // Decides a move of the character standing in `cur` (0..15) towards `d`.
@@ -26,22 +28,22 @@ template <class TypeAt> constexpr MoveDecision decideMove(int cur, Dir d, const 
     switch (d) {
     case Up:
         if (cur < 4)
-            return {MoveKind::Refused, cur - 4};
+            return {MoveKind::Refused, -1};
         next = cur - 4;
         break;
     case Down:
         if (cur > 11)
-            return {MoveKind::Refused, cur + 4};
+            return {MoveKind::Refused, -1};
         next = cur + 4;
         break;
     case Right:
         if (cur % 4 == 3)
-            return {MoveKind::Refused, cur + 1};
+            return {MoveKind::Refused, -1};
         next = cur + 1;
         break;
     case Left:
         if (cur % 4 == 0)
-            return {MoveKind::Refused, cur - 1};
+            return {MoveKind::Refused, -1};
         next = cur - 1;
         break;
     }

@@ -198,6 +198,14 @@ void TestRules::keyGuards() {
     QCOMPARE(p.keyDown(65), Play::KeyOutcome::Dropped);    // not an arrow: silent
     QCOMPARE(p.keyDown(kVkUp), Play::KeyOutcome::Refused); // grass above
     QCOMPARE(p.animStep, 0);
+    // A refusal for want of a road has set the destination and steps; nothing moves.
+    QCOMPARE(p.nextPos, 8);
+    QCOMPARE(p.stepY, -6.0f);
+    QCOMPARE(p.moveMode, 0);
+    // A refusal at the edge sets nothing.
+    QCOMPARE(p.keyDown(kVkLeft), Play::KeyOutcome::Refused);
+    QCOMPARE(p.nextPos, 8);
+    QCOMPARE(p.stepX, 0);
     QVERIFY(g.tejun.isEmpty());
     QCOMPARE(p.keyDown(kVkRight), Play::KeyOutcome::Started);
     QCOMPARE(g.tejun, QStringLiteral("R"));
