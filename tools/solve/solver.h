@@ -46,8 +46,10 @@ constexpr std::uint64_t unpackCells(Key k, unsigned typeSum) {
     return low | (std::uint64_t(typeSum - nibbleSum(low)) << 60);
 }
 
-// Open-addressing hash set of positions, linear probing, at most half full. Memory is one word
-// per slot, so between two and four words per stored position.
+// Open-addressing hash set of positions, linear probing, at most half full. It grows fourfold:
+// a rehash costs about as much as the search that filled the table, so fewer rehashes buy more
+// speed than the memory they save. Memory is one word per slot, so two to eight words per
+// stored position (plus the table before the last growth, kept for reuse).
 class PositionSet {
 public:
     PositionSet();
@@ -70,8 +72,21 @@ public:
         }
     }
     bool contains(Key k) const;
-    std::size_t size() const { return m_size; }
-    std::size_t capacity() const { return m_slots.size(); }
+    // Brings k's slot towards the cache ahead of insert(k): the set is far larger than the
+    // cache, so a search spends its time waiting on these loads unless several run at once.
+    void prefetch(Key k) const {
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(&m_slots[slotOf(k)]);
+#else
+        (void)k;
+#endif
+    }
+    std::size_t size() const {
+        return m_size;
+    }
+    std::size_t capacity() const {
+        return m_slots.size();
+    }
 
 private:
     std::size_t slotOf(Key k) const {
@@ -81,6 +96,7 @@ private:
     void allocate(int bits);
 
     std::vector<Key> m_slots;
+    std::vector<Key> m_spare; // the table before the last growth; its storage is reused
     std::size_t m_mask = 0;
     int m_shift = 0;
     std::size_t m_size = 0;
@@ -110,6 +126,7 @@ public:
 private:
     PositionSet m_seen;
     std::vector<Key> m_queue;
+    std::vector<std::uint8_t> m_from; // index into the four directions of the move that led here
     std::vector<std::uint32_t> m_parent;
 };
 

@@ -1,0 +1,234 @@
+// The solver against boards whose answers are known by hand, the position packing, and a written
+// solution replayed through the game's own replay.
+#include "app/game.h"
+#include "board/play.h"
+#include "records/solutionfile.h"
+#include "tools/solve/generator.h"
+#include "tools/solve/solver.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvu;
+using namespace tarvu::solve;
+
+Q_DECLARE_METATYPE(tarvu::Stage)
+
+namespace {
+
+Stage makeStage(std::initializer_list<int> types, int start) {
+    Stage s;
+    int i = 0;
+    for (int t : types)
+        s.types[std::size_t(i++)] = std::int16_t(t);
+    s.start = std::int16_t(start);
+    return s;
+}
+
+} // namespace
+
+class TestSolver : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void packing();
+    void optimum_data();
+    void optimum();
+    void setGrowsAndClears();
+    void writtenSolutionReplaysToTheExit();
+    void generatorIsReproducibleAndFiltered();
+};
+
+void TestSolver::packing() {
+    // Cell 15 is not stored: it comes back from the sum of the types, whatever lies there.
+    for (int t15 : {0, 1, 5, 11, 12}) {
+        const Stage s = makeStage({12, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 1, 2, 12, t15}, 14);
+        const std::uint64_t cells = cellsOf(s);
+        const Key k = pack(cells, s.start);
+        QCOMPARE(characterOf(k), 14);
+        QCOMPARE(unpackCells(k, nibbleSum(cells)), cells);
+        QVERIFY(k != 0);
+    }
+    QCOMPARE(nibbleSum(0xFFFFFFFFFFFFFFFFULL), 240u);
+}
+
+void TestSolver::optimum_data() {
+    QTest::addColumn<Stage>("stage");
+    QTest::addColumn<int>("moves"); // -1: unsolvable
+    QTest::addColumn<int>("walkOnlyMoves");
+    QTest::addColumn<int>("explored"); // 0: not checked
+
+    QTest::newRow("straight road: four rights")
+        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 5, 5, 5, 5}, 12) << 4 << 4
+        << 4;
+    QTest::newRow("already at the exit: the exit move alone")
+        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 1}, 15) << 1 << 1
+        << 1;
+    // Walking right ends on a curve that does not open right; the way is over the top row.
+    QTest::newRow("dead end on the direct way")
+        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 4, 5, 5, 3, 9, 5, 3, 1}, 12) << 6 << 6 << 0;
+    // A gap in the road: the tile slides across it and carries the character.
+    QTest::newRow("slide over the gap")
+        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 5, 0, 5, 5}, 12) << 4 << -1
+        << 4;
+    // The tile in cell 11 slides down into the empty exit cell, but its curve has no right road;
+    // the 1 in cell 14 slides right instead: R R D R(slide) R.
+    QTest::newRow("exit needs a right road in cell 15")
+        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 5, 5, 10, 3, 12, 12, 1, 0}, 8) << 5 << -1
+        << 0;
+    // The curve in cell 15 slides up out of the way and the character comes back for the 1:
+    // D R U(slide) L D R(slide) R.
+    QTest::newRow("move a tile away and come back")
+        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 4, 0, 12, 12, 1, 2}, 10) << 7 << -1
+        << 0;
+    // On grass the character can only slide, and the grass it rides never opens right.
+    QTest::newRow("riding grass never gets out")
+        << makeStage({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12}, 15) << -1 << -1 << 16;
+    // Two tiles that never connect and no empty cell: nowhere to go.
+    QTest::newRow("no move at all")
+        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 6, 5}, 14) << -1 << -1
+        << 1;
+    // A 5 at the right edge of cell 11 has no exit there, and nothing can reach cell 15.
+    QTest::newRow("right edge above the exit")
+        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 5, 5, 5, 5, 12, 12, 12, 12}, 8) << -1 << -1
+        << 4;
+}
+
+void TestSolver::optimum() {
+    QFETCH(Stage, stage);
+    QFETCH(int, moves);
+    QFETCH(int, walkOnlyMoves);
+    QFETCH(int, explored);
+    Solver solver;
+    Options withPath;
+    withPath.keepPath = true;
+    const Result r = solver.solve(stage, withPath);
+    QCOMPARE(r.outcome, moves < 0 ? Outcome::Unsolvable : Outcome::Solved);
+    QCOMPARE(r.moves, moves);
+    if (explored != 0)
+        QCOMPARE(int(r.explored), explored);
+    if (moves > 0) {
+        QCOMPARE(int(r.path.size()), moves);
+        QVERIFY2(leadsOut(stage, r.path), r.path.c_str());
+        // Without the path the same optimum.
+        QCOMPARE(solver.solve(stage).moves, moves);
+    } else {
+        QVERIFY(r.path.empty());
+    }
+    Options walk;
+    walk.slides = false;
+    QCOMPARE(solver.solve(stage, walk).moves, walkOnlyMoves);
+}
+
+void TestSolver::setGrowsAndClears() {
+    PositionSet set;
+    const std::size_t start = set.capacity();
+    constexpr std::uint64_t kCount = 100000;
+    for (std::uint64_t i = 1; i <= kCount; ++i)
+        QVERIFY(set.insert(i * 0x10001ULL));
+    QCOMPARE(set.size(), std::size_t(kCount));
+    QVERIFY(set.capacity() >= 2 * kCount);
+    for (std::uint64_t i = 1; i <= kCount; ++i) {
+        QVERIFY(!set.insert(i * 0x10001ULL));
+        QVERIFY(set.contains(i * 0x10001ULL));
+    }
+    QVERIFY(!set.contains(3));
+    set.clear();
+    QCOMPARE(set.size(), std::size_t(0));
+    QCOMPARE(set.capacity(), start);
+    QVERIFY(!set.contains(0x10001ULL));
+    QVERIFY(set.insert(0x10001ULL));
+
+    // A solver reused after a large search still finds small optima.
+    Solver solver;
+    const Stage big = makeStage({11, 11, 6, 2, 7, 7, 9, 0, 1, 11, 4, 7, 0, 9, 11, 3}, 3);
+    Options capped;
+    capped.limit = 200000;
+    const Result r = solver.solve(big, capped);
+    QCOMPARE(r.outcome, Outcome::LimitReached);
+    QVERIFY(r.explored >= capped.limit);
+    QCOMPARE(
+        solver.solve(makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 5, 0, 5, 5}, 12))
+            .moves,
+        4);
+}
+
+void TestSolver::writtenSolutionReplaysToTheExit() {
+    // Stage 7 of a file: written with the game's writer, read back with its reader, and played
+    // through the game's replay state machine tick by tick.
+    const Stage stage = makeStage({12, 12, 0, 12, 12, 12, 12, 12, 12, 0, 11, 0, 0, 11, 2, 7}, 14);
+    Solver solver;
+    Options o;
+    o.keepPath = true;
+    const Result r = solver.solve(stage, o);
+    QCOMPARE(r.outcome, Outcome::Solved);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString appPath = dir.path() + u'/';
+    QVERIFY(writeSolutionFile(appPath, 7, QString::fromStdString(r.path)));
+    const auto read = readSolutionFile(appPath, 7);
+    QVERIFY(read);
+    QCOMPARE(read->toStdString(), r.path);
+
+    Game g;
+    Play play(g);
+    play.loadStage(stage);
+    g.tejun = *read;
+    play.beginReplay();
+    bool ended = false;
+    for (int guard = 0; guard < 100000 && !ended; ++guard) {
+        play.replayTick();
+        const Play::TickResult t = play.tick();
+        QVERIFY(!t.cleared); // a replay never opens the completion dialog
+        ended = t.replayEnded;
+        QVERIFY(play.consistent());
+    }
+    QVERIFY(ended);
+    QCOMPARE(play.curPos, std::int16_t(kOutside));
+    QCOMPARE(int(g.tekazu), r.moves);
+    QCOMPARE(play.saigenMode, 0);
+}
+
+void TestSolver::generatorIsReproducibleAndFiltered() {
+    GenerateParams p;
+    p.seed = 7;
+    p.count = 4;
+    p.minMoves = 12;
+    p.maxMoves = 18;
+    p.minEmpty = 2;
+    p.maxEmpty = 3;
+    p.types = {1, 2, 3, 4, 5, 6, 12};
+    p.avoid = {makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 5, 5, 5, 5}, 12)};
+    const auto a = generate(p);
+    const auto b = generate(p);
+    QCOMPARE(int(a.size()), p.count);
+    QCOMPARE(int(b.size()), p.count);
+    Solver solver;
+    Options walk;
+    walk.slides = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const Stage& s = a[i].stage;
+        QCOMPARE(stageLine(s), stageLine(b[i].stage));
+        QVERIFY(a[i].moves >= p.minMoves && a[i].moves <= p.maxMoves);
+        QCOMPARE(solver.solve(s).moves, a[i].moves);
+        QCOMPARE(solver.solve(s, walk).outcome, Outcome::Unsolvable);
+        const int empties = int(std::count(s.types.begin(), s.types.end(), std::int16_t(0)));
+        QVERIFY(empties >= p.minEmpty && empties <= p.maxEmpty);
+        QVERIFY(s.types[std::size_t(s.start)] != 0);
+        for (auto t : s.types)
+            QVERIFY(t == 0 || std::find(p.types.begin(), p.types.end(), t) != p.types.end());
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY(a[j].stage.types != s.types);
+        if (i > 0)
+            QVERIFY(a[i - 1].moves <= a[i].moves);
+        // The line is one the game's reader takes as the same stage.
+        const StageLine sl = parseStageLine(QString::fromStdString(stageLine(s)));
+        QVERIFY(sl.stage);
+        QCOMPARE(*sl.stage, s);
+    }
+    p.seed = 8;
+    QVERIFY(stageLine(generate(p).front().stage) != stageLine(a.front().stage));
+}
+
+QTEST_GUILESS_MAIN(TestSolver)
+#include "tst_solver.moc"
