@@ -179,6 +179,8 @@ int runSolve(const QStringList& args) {
     }
     if (!men)
         return fail(QStringLiteral("solve needs a stage number (see --help)"));
+    if (!dir.isEmpty() && !QFileInfo(dir).isDir())
+        return fail(QStringLiteral("\"%1\" is no folder").arg(dir));
     const QString path = file.isEmpty() ? defaultStageFile() : file;
     const StageRead sr = readStage(path, *men);
     if (!sr.stage)
@@ -198,8 +200,6 @@ int runSolve(const QStringList& args) {
             .arg(qulonglong(r.explored))
             .arg(QString::fromStdString(r.path)));
     if (!dir.isEmpty()) {
-        if (!QFileInfo(dir).isDir())
-            return fail(QStringLiteral("\"%1\" is no folder").arg(dir));
         QString appPath = QDir(dir).absolutePath();
         if (!appPath.endsWith(u'/'))
             appPath += u'/';
