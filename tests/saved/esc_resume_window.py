@@ -25,6 +25,12 @@ def panic_flag(g):
 
 def main():
     g = realwin.Game(os.environ["TARVU_PROGRAM_DIR"], stage_lines=[STAGE])
+    # The exit code is checked, so a sanitizer build must not fail it for the system's D-Bus
+    # library, which keeps a buffer to the end.
+    suppressions = os.path.join(g.tmp, "lsan.supp")
+    with open(suppressions, "w") as f:
+        f.write("leak:libdbus-1.so\n")
+    g.extra_env["LSAN_OPTIONS"] = "suppressions=" + suppressions
     failures = []
 
     def check(cond, what):
