@@ -96,11 +96,17 @@ void TestAbout::centredOverTheMainWindow() {
     w.show();
     w.move(mainAt);
     frmAbout d(w);
-    d.Form_Load();
     const QRect m = w.frameGeometry();
-    const QSize s = d.frameGeometry().size();
-    QCOMPARE(d.frameGeometry().topLeft(), QPoint(m.left() + (m.width() - s.width()) / 2,
-                                                 m.top() + (m.height() - s.height()) / 2));
+    auto centred = [&m](const QWidget& dlg) {
+        const QSize s = dlg.frameGeometry().size();
+        return QPoint(m.left() + (m.width() - s.width()) / 2,
+                      m.top() + (m.height() - s.height()) / 2);
+    };
+    d.Form_Load();
+    QCOMPARE(d.frameGeometry().topLeft(), centred(d));
+    // Still centred once shown with its frame.
+    d.show();
+    QCOMPARE(d.frameGeometry().topLeft(), centred(d));
     QVERIFY(m.contains(d.frameGeometry()));
 }
 
