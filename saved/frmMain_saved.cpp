@@ -55,6 +55,10 @@ bool panicFlagSet(Platform& platform) {
 } // namespace
 
 bool frmMain::savePosition() {
+    // With no stage on the board (the stage file could not be read) there is no position, and
+    // the one saved earlier is worth more than an empty board.
+    if (!m_play.hasBoard)
+        return true;
     QString why;
     if (writePositionFile(positionPath(m_game), currentPosition(m_game, m_play), &why))
         return true;
@@ -91,6 +95,10 @@ bool frmMain::restorePosition() {
 }
 
 void frmMain::panicExit() {
+    if (!m_play.hasBoard) {
+        mnuEnd_Click(); // nothing to save or resume
+        return;
+    }
     Timer1->stop();
     m_platform.setSetting(kPanicSection, kPanicKey, QStringLiteral("1"));
     if (m_play.saigenMode == 1) {

@@ -138,6 +138,7 @@ private Q_SLOTS:
     void failedSave();
 
     void escIgnoredDuringMoveThenSavesAndEnds();
+    void noBoardKeepsSavedPosition();
     void escDuringReplayCutsLogAndResumes();
     void panicFlagAcrossStarts();
     void panicFlagValues_data();
@@ -482,6 +483,28 @@ void TestSaved::escIgnoredDuringMoveThenSavesAndEnds() {
     QVERIFY(r.position);
     QCOMPARE(describe(*r.position), describe(positionOnBoard(*w)));
     QCOMPARE(r.position->tejun, QStringLiteral("RRRD"));
+}
+
+// A stage file that cannot be read leaves no board; Esc and the save then keep the position
+// saved earlier instead of replacing it with an empty board.
+void TestSaved::noBoardKeepsSavedPosition() {
+    playKeys(*w, QStringLiteral("RR"));
+    w->mnuKiroku_Click();
+    const QByteArray saved = readFile(QStringLiteral("tarvu.bku"));
+    m_s.reset();
+    writeFile(QStringLiteral("tarvu.dat"), "1,2,3\r\n");
+    auto s = start();
+    QCOMPARE(m_platform->messages.size(), std::size_t(1)); // the stage file's error
+    QVERIFY(s->w->Image2->isHidden());
+    s->w->mnuKiroku_Click();
+    s->w->Form_KeyDown(kVkEscape);
+    QCOMPARE(m_platform->endCalls, 1);
+    QVERIFY(!m_platform->store.contains(kPanic)); // no resume of a position never left
+    QCOMPARE(readFile(QStringLiteral("tarvu.bku")), saved);
+    QCOMPARE(m_platform->messages.size(), std::size_t(1));
+    s->w->mnuKaifuku_Click(); // and it can still be brought back
+    QCOMPARE(s->game.tejun, QStringLiteral("RR"));
+    QVERIFY(!s->w->Image2->isHidden());
 }
 
 void TestSaved::escDuringReplayCutsLogAndResumes() {
