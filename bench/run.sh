@@ -10,11 +10,10 @@ RUNS=${RUNS:-20}
 
 tmp=$(mktemp -d)
 trap 'kill $XVFB 2>/dev/null || true; rm -rf "$tmp"' EXIT
-for n in $(seq 150 250); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { DISP=$n; break; }
-done
-Xvfb :$DISP -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & XVFB=$!
-until [ -e /tmp/.X11-unix/X$DISP ]; do sleep 0.05; done
+# Xvfb picks a free display and reports it.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 & XVFB=$!
+until [ -s "$tmp/display" ]; do sleep 0.05; done
+DISP=$(head -1 "$tmp/display")
 export DISPLAY=:$DISP HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run
 unset QT_QPA_PLATFORM
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

@@ -36,19 +36,22 @@ class Game:
 
     # -- X server ---------------------------------------------------------------------------
     def start_x(self):
-        for n in range(90, 190):
-            if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
-                continue
-            xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(100):
-                if os.path.exists("/tmp/.X11-unix/X%d" % n) or xvfb.poll() is not None:
+        # Xvfb picks a free display itself and reports it, so parallel tests never race for one.
+        r, w = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp"], pass_fds=(w,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        with os.fdopen(r, "rb") as f:
+            while not number.endswith(b"\n"):
+                chunk = f.read(1)
+                if not chunk:
                     break
-                time.sleep(0.05)
-            if xvfb.poll() is None:
-                self.display, self.xvfb = ":%d" % n, xvfb
-                return
-        raise RuntimeError("no free X display")
+                number += chunk
+        if xvfb.poll() is not None or not number.strip():
+            raise RuntimeError("Xvfb did not start")
+        self.display, self.xvfb = ":" + number.decode().strip(), xvfb
 
     def env(self):
         e = dict(os.environ)
@@ -121,6 +124,16 @@ class Game:
         raw = subprocess.run(["/usr/bin/convert", png, "-depth", "8", "rgb:-"], check=True,
                              capture_output=True).stdout
         return Screen(1024, 768, raw)
+
+    def wait_screen(self, ready, timeout=10.0, path=None):
+        """Takes screenshots until ready(screen) holds (a loaded machine paints late); returns
+        the last one either way."""
+        end = time.time() + timeout
+        while True:
+            shot = self.screenshot(path)
+            if ready(shot) or time.time() > end:
+                return shot
+            time.sleep(0.2)
 
     def client_origin(self):
         """Screen position of the play field's top-left corner (below the menu bar)."""

@@ -38,8 +38,9 @@ def main():
             return any(px(left + dx, top + dy, shot) == colour
                        for dx in range(size) for dy in range(size))
 
-        shot = g.screenshot(os.path.join(g.tmp, "before.png"))
         c9, c5 = cell_origin(9), cell_origin(5)
+        shot = g.wait_screen(lambda sc: box_has(sc, c5[0] + 14, c5[1] + 14, 32, YELLOW),
+                             path=os.path.join(g.tmp, "before.png"))
         check(px(c9[0] + 30, c9[1] + 30, shot) == BLUE, "empty cell 9 should show the blue board")
         check(px(c5[0], c5[1], shot) == FRAME, "cell 5 should show its tile frame")
         check(px(2, 2, shot) == GREY, "grey field at the corner")
@@ -51,8 +52,10 @@ def main():
               "yellow goal tag with red letters")
         check(box_has(shot, c5[0] + 14, c5[1] + 14, 32, YELLOW), "character on cell 5")
 
-        g.key("Down", pause=0.8)
-        shot = g.screenshot(os.path.join(g.tmp, "after.png"))
+        g.key("Down", pause=0.5)
+        shot = g.wait_screen(lambda sc: box_has(sc, c9[0] + 14, c9[1] + 14, 32, YELLOW)
+                             and px(c5[0] + 30, c5[1] + 30, sc) == BLUE,
+                             path=os.path.join(g.tmp, "after.png"))
         check(px(c5[0] + 30, c5[1] + 30, shot) == BLUE, "cell 5 should be empty after the slide")
         check(px(c9[0], c9[1], shot) == FRAME, "the grass tile should stand in cell 9")
         check(box_has(shot, c9[0] + 14, c9[1] + 14, 32, YELLOW), "character on cell 9")
