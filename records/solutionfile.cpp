@@ -26,7 +26,11 @@ std::optional<QString> readSolutionFile(const QString& appPath, int men) {
     const TextFile f = readTextFile(appPath + solutionFileName(men));
     if (f.status != ReadStatus::Ok)
         return std::nullopt;
-    FieldReader r(f.text);
+    return parseSolutionText(f.text);
+}
+
+std::optional<QString> parseSolutionText(const QString& text) {
+    FieldReader r(text);
     const auto field = r.next();
     if (!field || field->text.isEmpty() || !isMoveSequence(field->text) ||
         field->text.size() > std::numeric_limits<std::int16_t>::max())

@@ -18,4 +18,7 @@ bool solutionFileExists(const QString& appPath, int men);
 // sequence, anything but U, D, L, R, or more letters than a move count can hold.
 std::optional<QString> readSolutionFile(const QString& appPath, int men);
 
+// The same checks on text already read.
+std::optional<QString> parseSolutionText(const QString& text);
+
 } // namespace tarvu

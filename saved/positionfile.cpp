@@ -44,7 +44,10 @@ PositionRead readPositionFile(const QString& path) {
     if (f.status == ReadStatus::Unreadable)
         return {ReadStatus::Unreadable, std::nullopt,
                 QStringLiteral("ファイル「%1」を読み込めませんでした。").arg(fileName)};
+    return parsePositionText(f.text, fileName);
+}
 
+PositionRead parsePositionText(const QString& text, const QString& fileName) {
     bool ended = false;
     auto damaged = [&](QString what) {
         if (ended)
@@ -55,7 +58,7 @@ PositionRead readPositionFile(const QString& path) {
                 .arg(fileName, what)};
     };
     constexpr long long kMaxCount = std::numeric_limits<std::int16_t>::max();
-    FieldReader r(f.text);
+    FieldReader r(text);
     SavedPosition p;
     const auto men = numberIn(r, 1, 100, &ended);
     if (!men)

@@ -37,6 +37,9 @@ struct PositionRead {
 // only U, D, L, R no longer than 32767 letters. Only the order of the fields matters.
 PositionRead readPositionFile(const QString& path);
 
+// The same checks on text already read; fileName names the file in the messages.
+PositionRead parsePositionText(const QString& text, const QString& fileName);
+
 // Replaces the file atomically; on failure the old file stays whole and *error gets the reason.
 bool writePositionFile(const QString& path, const SavedPosition& p, QString* error = nullptr);
 
