@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the full suite (core, windows headless and real under Xvfb,
 # sound, stage check), then the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the format check.
+# UndefinedBehaviorSanitizer, a short fuzzing of every reader, and the format check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -15,6 +15,12 @@ cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j"$jobs" -LE 'window|slow')
+
+echo "== short fuzzing of the readers"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTARVU_FUZZ=ON -DTARVU_BUILD_UI=OFF \
+    -DTARVU_BUILD_BENCH=OFF -DTARVU_SANITIZE=ON
+cmake --build build-fuzz -j"$jobs" --target fuzz_all
+(cd build-fuzz && ctest --output-on-failure -j"$jobs" -L fuzz)
 
 echo "== format check"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
