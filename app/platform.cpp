@@ -85,12 +85,19 @@ QString accountOwnerName() {
 
 namespace {
 
+// Some desktop styles put pictures on the buttons; the game's boxes show words only.
+void plainButtons(QMessageBox& box) {
+    for (QAbstractButton* b : box.buttons())
+        b->setIcon(QIcon());
+}
+
 class DesktopPlatform final : public Platform {
 public:
     ~DesktopPlatform() override { m_beep.reset(); }
 
     void message(QWidget* parent, const QString& text, const QString& title) override {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+        plainButtons(box);
         box.exec();
     }
 
@@ -98,6 +105,7 @@ public:
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No,
                         parent);
         box.setDefaultButton(QMessageBox::Yes);
+        plainButtons(box);
         return box.exec() == QMessageBox::Yes;
     }
 

@@ -45,6 +45,12 @@ def centred(main, dlg):
 def main():
     program_dir = os.environ["TARVU_PROGRAM_DIR"]
     g = realwin.Game(program_dir)
+    # The exit code is checked, so a sanitizer build must not fail it for the system's D-Bus
+    # library, which keeps a buffer to the end.
+    suppressions = os.path.join(g.tmp, "lsan.supp")
+    with open(suppressions, "w") as f:
+        f.write("leak:libdbus-1.so\n")
+    g.extra_env["LSAN_OPTIONS"] = "suppressions=" + suppressions
     try:
         g.start()
         g.xdo("windowmove", "--sync", g.wid, "200", "150")
