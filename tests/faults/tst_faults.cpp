@@ -33,6 +33,20 @@ using namespace tarvu;
 
 namespace {
 
+// Under AddressSanitizer every fork costs several milliseconds (its stack depot is locked and
+// copied), so the kill loop runs fewer rounds there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAsan = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAsan = true;
+#else
+constexpr bool kUnderAsan = false;
+#endif
+#else
+constexpr bool kUnderAsan = false;
+#endif
+
 // Two complete contents of every file, different in their text and their length.
 KirokuTable table(int v) {
     KirokuTable t;
@@ -304,7 +318,7 @@ void TstFaults::killedWhileSaving() {
     QCOMPARE(readBytes(app.filePath(w.fileName)), bytes[0]);
     std::mt19937 random(8);
     std::uniform_int_distribution<qint64> delayUs(0, 2 * saveUs + 1000);
-    constexpr int kKills = 200;
+    constexpr int kKills = kUnderAsan ? 100 : 200;
     int killedAfterSaving = 0;
     int seen[2] = {0, 0};
     for (int i = 0; i < kKills; ++i) {
