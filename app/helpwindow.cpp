@@ -25,6 +25,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Tarvu for Windows ヘルプ"));
     setWindowIcon(QIcon(QStringLiteral(":/icon/tarvu.png")));
     resize(680, 600);
+    // It goes with the main window: closing that one by its close box still ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     auto tool = [this](const QString& caption) {
         auto* b = new QToolButton(this);

@@ -5,7 +5,9 @@
 #include "appfixture.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void opensTheDocumentFromTheProgramFolder();
     void currentFolderComesFirst();
     void missingDocumentSaysSo();
+    void closingTheMainWindowStillEndsTheProgram();
 
 private:
     QString m_startFolder;
@@ -104,6 +107,27 @@ void TestHelp::missingDocumentSaysSo() {
              qPrintable(text));
     QVERIFY(!h->cmdMokuji->isEnabled());
     QVERIFY(f.platform.messages.empty()); // the window itself says so; no message box
+}
+
+void TestHelp::closingTheMainWindowStillEndsTheProgram() {
+    // An open help window must not keep the program running once the main window is closed.
+    AppFixture f;
+    frmMain& w = f.start();
+    w.show();
+    HelpWindow* h = showHelpWindow(&w, f.game.appPath);
+    QVERIFY(h->isVisible());
+    // The test runner switches quitting off; the signal is given only inside the event loop.
+    const bool wasOn = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QTimer::singleShot(0, &w, [&w] {
+        w.close();
+        QCoreApplication::quit(); // in any case, so the loop ends
+    });
+    QCoreApplication::exec();
+    QGuiApplication::setQuitOnLastWindowClosed(wasOn);
+    QCOMPARE(lastClosed.count(), 1);
+    QVERIFY(f.platform.storeWrites.size() <= 1); // the close box stores nothing
 }
 
 QTEST_MAIN(TestHelp)
