@@ -76,11 +76,6 @@ void frmAbout::cmdOK_Click() {
     accept();
 }
 
-void frmAbout::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    centreOver(this, &m_main);
-}
-
 void frmAbout::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         e->accept();

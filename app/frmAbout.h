@@ -33,8 +33,6 @@ public:
     QPushButton* cmdOK = nullptr;
 
 protected:
-    // Centres again once the window system has given the dialog its frame.
-    void showEvent(QShowEvent* e) override;
     // "閉じる" is the only way out: Esc and the window manager's close do nothing.
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -226,11 +226,6 @@ void frmSettei::cmdMSDOS_Click() {
     mergeFromFolder(m_main, MergeSource::MsDos, this);
 }
 
-void frmSettei::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    centreOver(this, &m_main);
-}
-
 void frmSettei::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         e->accept();

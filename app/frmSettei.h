@@ -48,8 +48,6 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 protected:
-    // Centres again once the window system has given the dialog its frame.
-    void showEvent(QShowEvent* e) override;
     // Neither OK nor Cancel answers to Enter or Esc; Enter presses the focused button.
     void keyPressEvent(QKeyEvent* e) override;
 

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 
 // The pictures are compiled into a static library, so they are registered explicitly.
@@ -294,11 +295,39 @@ void frmMain::Timer1_Timer() {
     }
 }
 
-void centreOver(QWidget* dialog, const QWidget* mainWindow) {
+namespace {
+
+void centreNow(QWidget* dialog, const QWidget* mainWindow) {
     const QRect m = mainWindow->frameGeometry();
-    dialog->adjustSize();
-    const QSize d = dialog->frameGeometry().size();
+    QSize d = dialog->frameGeometry().size();
+    if (!dialog->isVisible()) {
+        // Before it is shown a dialog's frame is unknown; the main window's is the best guess.
+        d = dialog->size() + (m.size() - mainWindow->geometry().size());
+    }
     dialog->move(m.left() + (m.width() - d.width()) / 2, m.top() + (m.height() - d.height()) / 2);
+}
+
+// Centres the dialog again when it is shown and its real frame is known.
+class CentreOnShow : public QObject {
+public:
+    CentreOnShow(QWidget* dialog, const QWidget* mainWindow)
+        : QObject(dialog), m_main(mainWindow) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && m_main)
+            centreNow(static_cast<QWidget*>(watched), m_main);
+        return false;
+    }
+
+private:
+    QPointer<const QWidget> m_main;
+};
+
+} // namespace
+
+void centreOver(QWidget* dialog, const QWidget* mainWindow) {
+    dialog->adjustSize();
+    centreNow(dialog, mainWindow);
+    dialog->installEventFilter(new CentreOnShow(dialog, mainWindow));
 }
 
 } // namespace tarvu

@@ -107,7 +107,8 @@ void TstKansei::layout() {
     QVERIFY(d.cmdClose->isDefault());
     QVERIFY(!d.cmdKiroku->isDefault());
 
-    // Centred over the main window.
+    // Centred over the main window once shown with its frame.
+    d.show();
     const QRect m = fx.w->frameGeometry();
     const QRect f = d.frameGeometry();
     QCOMPARE(f.left(), m.left() + (m.width() - f.width()) / 2);

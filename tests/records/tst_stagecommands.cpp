@@ -112,6 +112,8 @@ void TstStageCommands::layout() {
     QCOMPARE(d.List1->currentRow(), 1);
     QVERIFY(d.List1->item(1)->isSelected());
     QCOMPARE(d.selMen, std::int16_t(1));
+    // Centred over the main window once shown with its frame.
+    d.show();
     const QRect m = fx.w->frameGeometry();
     const QRect f = d.frameGeometry();
     QCOMPARE(f.left(), m.left() + (m.width() - f.width()) / 2);
