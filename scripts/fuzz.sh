@@ -20,7 +20,7 @@ for t in "${targets[@]}"; do
     work="$build/fuzz-work/$t"
     mkdir -p "$work" "$build/fuzz-artifacts/$t"
     cp -n fuzz/corpus/"$t"/* "$work"/
-    "$build/bin/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+    "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$build/fuzz-artifacts/$t/" "$work" >"$build/fuzz-$t.log" 2>&1 &
     pids+=($!)
 done
