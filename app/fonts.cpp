@@ -5,17 +5,22 @@
 
 namespace tarvu {
 
+QFont formFont(const QString& family, qreal points, bool bold) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
 void installFontSubstitutions() {
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                               {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                                QStringLiteral("IPA Pゴシック"), QStringLiteral("VL PGothic"),
-                                QStringLiteral("TakaoPGothic"),
-                                QStringLiteral("Noto Sans CJK JP")});
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
-                               {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
-                                QStringLiteral("IPAゴシック"), QStringLiteral("VL Gothic"),
-                                QStringLiteral("TakaoGothic"),
-                                QStringLiteral("Noto Sans Mono CJK JP")});
+    QFont::insertSubstitutions(
+        kPGothic, {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
+                   QStringLiteral("IPA Pゴシック"), QStringLiteral("VL PGothic"),
+                   QStringLiteral("TakaoPGothic"), QStringLiteral("Noto Sans CJK JP")});
+    QFont::insertSubstitutions(kGothic, {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
+                                         QStringLiteral("IPAゴシック"), QStringLiteral("VL Gothic"),
+                                         QStringLiteral("TakaoGothic"),
+                                         QStringLiteral("Noto Sans Mono CJK JP")});
 }
 
 } // namespace tarvu

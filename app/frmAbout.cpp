@@ -1,5 +1,6 @@
 #include "app/frmAbout.h"
 
+#include "app/fonts.h"
 #include "board/frmMain.h"
 #include "version.h"
 
@@ -13,13 +14,6 @@
 namespace tarvu {
 
 namespace {
-
-QFont pGothic(qreal points) {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPointSizeF(points);
-    f.setBold(true);
-    return f;
-}
 
 QLabel* blueLabel(QWidget* parent, const QPoint& at, qreal points) {
     auto* l = new QLabel(parent);

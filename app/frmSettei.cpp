@@ -1,6 +1,7 @@
 #include "app/frmSettei.h"
 
 #include "app/character.h"
+#include "app/fonts.h"
 #include "board/frmMain.h"
 #include "records/mergecommand.h"
 
@@ -19,13 +20,6 @@ namespace {
 
 const QString kOption = QStringLiteral("Option");
 const QString kCharacter = QStringLiteral("Character");
-
-QFont pGothic(qreal points, bool bold) {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 // A text that the record file could not read back: it writes names between double quotes with
 // no escaping, one record per line.

@@ -1,5 +1,6 @@
 #include "board/frmMain.h"
 
+#include "app/fonts.h"
 #include "board/movelog.h"
 #include "board/stagefile.h"
 #include "board/tiles.h"
@@ -22,16 +23,6 @@ static void initResources() {
 namespace tarvu {
 
 namespace {
-
-const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-
-QFont formFont(const QString& family, qreal points, bool bold = true) {
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 // Tile pictures are decoded once and shared by every stage load.
 const QPixmap& tilePicture(int type) {

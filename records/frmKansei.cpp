@@ -1,5 +1,6 @@
 #include "records/frmKansei.h"
 
+#include "app/fonts.h"
 #include "board/frmMain.h"
 #include "records/completion.h"
 #include "records/recordfile.h"
@@ -12,13 +13,6 @@
 namespace tarvu {
 
 namespace {
-
-QFont pGothic(qreal points) {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPointSizeF(points);
-    f.setBold(true);
-    return f;
-}
 
 void setText(QLabel* label, const QString& text) {
     label->setText(text);

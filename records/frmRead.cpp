@@ -1,5 +1,6 @@
 #include "records/frmRead.h"
 
+#include "app/fonts.h"
 #include "board/frmMain.h"
 #include "records/recordfile.h"
 #include "records/solutionfile.h"
@@ -10,17 +11,6 @@
 #include <QPushButton>
 
 namespace tarvu {
-
-namespace {
-
-QFont formFont(const QString& family, qreal points, bool bold) {
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-} // namespace
 
 frmRead::frmRead(frmMain& main) : QDialog(&main), m_main(main) {
     setWindowTitle(QStringLiteral(" 面の読み込み"));
