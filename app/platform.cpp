@@ -111,10 +111,15 @@ public:
 
     QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
                      const QString& defaultText) override {
-        bool ok = false;
-        const QString s =
-            QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
-        return ok ? s : QString();
+        QInputDialog box(parent);
+        box.setWindowTitle(title);
+        box.setLabelText(prompt);
+        box.setTextValue(defaultText);
+        box.setInputMode(QInputDialog::TextInput);
+        box.show(); // builds the buttons, so their pictures can go
+        for (QAbstractButton* b : box.findChildren<QAbstractButton*>())
+            b->setIcon(QIcon());
+        return box.exec() == QDialog::Accepted ? box.textValue() : QString();
     }
 
     std::optional<QString> openFileName(QWidget* parent, const QString& title,
