@@ -6,8 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
-# Window and sound tests each start their own X server and sound server.
-(cd build && ctest --output-on-failure -j"$jobs")
+# Everything without a real window in parallel; then the real-window and sound tests one after
+# the other (each starts its own X server and sound server), so that a loaded machine cannot
+# stretch their timing.
+(cd build && ctest --output-on-failure -j"$jobs" -LE window && ctest --output-on-failure -L window)
 
 echo "== sanitizer build of the unit tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVU_SANITIZE=ON -DTARVU_BUILD_BENCH=OFF
