@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the full suite (core, windows headless and real under Xvfb,
 # sound, stage check), then the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a short fuzzing of every reader, and the format check.
+# UndefinedBehaviorSanitizer (with LeakSanitizer), a short fuzzing of every reader, and the format check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,7 +14,7 @@ jobs=$(nproc)
 echo "== sanitizer build of the unit tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVU_SANITIZE=ON -DTARVU_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j"$jobs" -LE 'window|slow')
 
