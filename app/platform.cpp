@@ -91,6 +91,26 @@ void plainButtons(QMessageBox& box) {
         b->setIcon(QIcon());
 }
 
+// Without a sound device the warning sound is simply not heard. The sound system says so on
+// every attempt, which is no news to the player, so exactly those lines are kept out of the log.
+QtMessageHandler g_previousHandler = nullptr;
+
+void withoutNoDeviceChatter(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    if (msg.startsWith(QLatin1String("PulseAudioService:")) ||
+        msg == QLatin1String("No audio device detected"))
+        return;
+    if (g_previousHandler) // Qt hands back its default handler when none was installed
+        g_previousHandler(type, context, msg);
+}
+
+void quietNoSoundDevice() {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        g_previousHandler = qInstallMessageHandler(withoutNoDeviceChatter);
+    }
+}
+
 class DesktopPlatform final : public Platform {
 public:
     ~DesktopPlatform() override { m_beep.reset(); }
@@ -136,8 +156,10 @@ public:
         // A missing file stays silent (and quiet): no fallback sound.
         if (!QFileInfo::exists(path))
             return;
-        if (!m_beep)
+        if (!m_beep) {
+            quietNoSoundDevice();
             m_beep = std::make_unique<QSoundEffect>();
+        }
         const QUrl url = QUrl::fromLocalFile(path);
         if (m_beep->source() != url)
             m_beep->setSource(url);

@@ -94,7 +94,27 @@ def run(beep_off):
         g.close()
 
 
+def without_sound_device():
+    """With no sound server at all, refusals are silent and the log stays quiet."""
+    g = realwin.Game(os.environ["TARVU_PROGRAM_DIR"], stage_lines=[STAGE])
+    try:
+        g.extra_env["PULSE_SERVER"] = "unix:" + os.path.join(g.runtime, "no-such-server")
+        g.start()
+        g.key("Up", "Up", "Right", pause=0.4)
+        alive = g.proc.poll() is None
+        g.stop()
+        with open(os.path.join(g.tmp, "game.log"), errors="replace") as f:
+            log = f.read()
+        return alive, log
+    finally:
+        g.close()
+
+
 def main():
+    alive, log = without_sound_device()
+    if not alive or log.strip():
+        print("FAILED: without a sound device the game should run on quietly; log:\n" + log)
+        return 1
     on = run(beep_off=False)
     off = run(beep_off=True)
     print("recorded RMS amplitude: warning sound on %.4f, off %.4f" % (on, off))
