@@ -29,7 +29,8 @@ QString storable(const QString& t) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString text = fuzz::textOf(data, size);
 
-    // What the writers produce from a decoded text reads back the same.
+    // What the writers produce from a decoded text reads back the same (the system encoding is
+    // UTF-8 where the fuzzers run, so every text can be written).
     FUZZ_CHECK(decodeText(encodeText(text)) == text);
 
     FieldReader r(text);
