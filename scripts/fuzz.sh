@@ -13,7 +13,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
 targets=(textio recordfile positionfile solutionfile msdos stagefile)
 cmake --build "$build" -j"$(nproc)" --target fuzz_all >"$build/fuzz-build.log" ||
     { cat "$build/fuzz-build.log"; exit 1; }
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 pids=()
 for t in "${targets[@]}"; do
