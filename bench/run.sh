@@ -45,7 +45,7 @@ if [ -x "$BIN/bench-tick" ]; then
   echo "one Timer1 tick:"
   "$BIN/bench-tick" --benchmark_min_time=0.2 2>/dev/null | grep -E '^BM_'
 fi
-for b in "$BIN"/bench-solve*; do
+for b in "$BIN"/bench_solver "$BIN"/bench-solve*; do
   [ -x "$b" ] && { echo "solver ($(basename "$b")):"; "$b" 2>/dev/null | tail -n +1; }
 done
 exit 0
