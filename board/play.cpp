@@ -127,7 +127,10 @@ Play::TickResult Play::tick() {
     moveMode = 0;
     animStep = 0;
     r.moveEnded = true;
-    if (saigenMode == 1 && saigenIdx == g.tejun.size()) {
+    // A replay ends with its last letter, and also when it has taken the character out: no
+    // letter can follow the exit move, and a replayed clearance must never make a record.
+    if (saigenMode == 1 && (saigenIdx == g.tejun.size() || curPos == kOutside)) {
+        g.tejun.truncate(saigenIdx); // letters after the exit can never be played
         saigenMode = 0;
         r.replayEnded = true;
     } else if (curPos == kOutside) {

@@ -354,6 +354,23 @@ void TestRules::replayChecksLetters() {
     QVERIFY(r.replayEnded);
     QVERIFY(!r.cleared);
     QCOMPARE(g.tekazu, 4);
+
+    // A hand-edited sequence with letters after the exit ends at the exit all the same, with no
+    // completion (a replay must never make a record), and keeps only the letters played.
+    p.loadStage(tarvu::test::straightRoad());
+    g.tejun = QStringLiteral("RRRRRL");
+    p.beginReplay();
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(p.replayTick(), Play::ReplayTick::Issued);
+        do
+            r = p.tick();
+        while (!r.moveEnded);
+    }
+    QVERIFY(r.replayEnded);
+    QVERIFY(!r.cleared);
+    QCOMPARE(p.saigenMode, 0);
+    QCOMPARE(g.tejun, QStringLiteral("RRRR"));
+    QCOMPARE(p.curPos, kOutside);
 }
 
 QTEST_GUILESS_MAIN(TestRules)
