@@ -14,10 +14,11 @@ KirokuTable parseRecordFile(const QString& text, int* entriesRead) {
         const auto count = r.next();
         const auto name = r.next();
         KirokuEntry& e = t[men];
-        // A stage cut short by the end of the file keeps what it has; its count is then 0.
+        // A stage cut short by the end of the file keeps its texts but no count: a count cut
+        // inside its digits ("12" of "123") would otherwise pass for a better record.
         e.date = date ? date->text : QString();
         e.time = time ? time->text : QString();
-        e.tekazu = count ? parseInt16(count->text).value_or(0) : 0;
+        e.tekazu = count && name ? parseInt16(count->text).value_or(0) : 0;
         e.name = name ? name->text : QString();
         if (!name)
             break;

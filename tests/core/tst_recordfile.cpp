@@ -98,6 +98,8 @@ void TstRecordFile::damaged_data() {
     QTest::newRow("short: rest empty") << u"\"a\",\"b\",3,\"c\"\r\n"_s << 1 << 2 << none;
     QTest::newRow("cut inside an entry") << u"\"a\",\"b\",3,\"c\"\r\n\"d\",\"e\""_s << 1 << 2
                                          << KirokuEntry{u"d"_s, u"e"_s, 0, QString()};
+    QTest::newRow("cut after the count") << u"\"a\",\"b\",3,\"c\"\r\n\"d\",\"e\",12"_s << 1 << 2
+                                         << KirokuEntry{u"d"_s, u"e"_s, 0, QString()};
     QTest::newRow("count not a number")
         << u"\"a\",\"b\",abc,\"c\"\r\n"_s << 1 << 1 << KirokuEntry{u"a"_s, u"b"_s, 0, u"c"_s};
     QTest::newRow("later entries still read")
