@@ -28,13 +28,7 @@ QLabel* blueLabel(QWidget* parent, const QPoint& at, qreal points) {
 } // namespace
 
 frmAbout::frmAbout(frmMain& main) : QDialog(&main), m_main(main) {
-    setWindowTitle(QStringLiteral("  バ ー ジ ョ ン"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(270, 157);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 192));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    formDialog(this, QStringLiteral("  バ ー ジ ョ ン"), {270, 157}, QColor(255, 255, 192));
 
     Image1 = new QLabel(this);
     Image1->setGeometry(16, 24, 32, 32);

@@ -30,10 +30,7 @@ bool storableName(const QString& name) {
 } // namespace
 
 frmSettei::frmSettei(frmMain& main) : QDialog(&main), m_main(main) {
-    setWindowTitle(QStringLiteral(" 設 定"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(378, 279);
+    formDialog(this, QStringLiteral(" 設 定"), {378, 279}, {}, /*closeBox=*/true);
     setFont(pGothic(9, false));
 
     auto button = [](QWidget* parent, const QString& caption, const QRect& r) {

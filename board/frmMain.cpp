@@ -315,6 +315,22 @@ private:
 
 } // namespace
 
+void formDialog(QWidget* dialog, const QString& caption, const QSize& client, const QColor& ground,
+                bool closeBox) {
+    dialog->setWindowTitle(caption);
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeBox)
+        flags |= Qt::WindowCloseButtonHint;
+    dialog->setWindowFlags(flags);
+    dialog->setFixedSize(client);
+    if (ground.isValid()) {
+        QPalette pal = dialog->palette();
+        pal.setColor(QPalette::Window, ground);
+        dialog->setPalette(pal);
+        dialog->setAutoFillBackground(true);
+    }
+}
+
 void centreOver(QWidget* dialog, const QWidget* mainWindow) {
     dialog->adjustSize();
     centreNow(dialog, mainWindow);

@@ -5,6 +5,7 @@
 #include "app/platform.h"
 #include "board/play.h"
 
+#include <QColor>
 #include <QMainWindow>
 
 #include <array>
@@ -125,6 +126,11 @@ private:
     QLabel* m_background = nullptr;
     int m_loadedMen = 0; // the stage on the board, to fall back to when a load fails
 };
+
+// Gives a dialog its caption and fixed client size, with no control box unless a close box is
+// asked for, and a ground colour of its own when one is given.
+void formDialog(QWidget* dialog, const QString& caption, const QSize& client,
+                const QColor& ground = {}, bool closeBox = false);
 
 // Centres a dialog over the main window: its top is the main window's top plus half the
 // difference of the outer heights, and the same for the left.

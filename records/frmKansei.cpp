@@ -26,13 +26,7 @@ QString nativePath(const QString& appPath, const QString& fileName) {
 } // namespace
 
 frmKansei::frmKansei(frmMain& main) : QDialog(&main), m_main(main) {
-    setWindowTitle(QStringLiteral(" おつかれさま"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(245, 222);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(224, 224, 224));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    formDialog(this, QStringLiteral(" おつかれさま"), {245, 222}, QColor(224, 224, 224));
 
     auto label = [this](int x, int y, qreal points, const QColor& colour) {
         auto* l = new QLabel(this);

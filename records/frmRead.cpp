@@ -13,10 +13,8 @@
 namespace tarvu {
 
 frmRead::frmRead(frmMain& main) : QDialog(&main), m_main(main) {
-    setWindowTitle(QStringLiteral(" 面の読み込み"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(289, 236);
-    setFont(formFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, false));
+    formDialog(this, QStringLiteral(" 面の読み込み"), {289, 236});
+    setFont(pGothic(9, false));
 
     auto label = [this](int x, int y, const QString& text) {
         auto* l = new QLabel(text, this);
