@@ -28,11 +28,11 @@ frmRead::frmRead(frmMain& main) : QDialog(&main), m_main(main) {
     List1 = new QListWidget(this);
     List1->setGeometry(12, 48, 265, 136);
     // The fixed-pitch face keeps the columns of the lines under each other.
-    List1->setFont(formFont(QStringLiteral("ＭＳ ゴシック"), 9, false));
+    List1->setFont(formFont(kGothic, 9, false));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setUniformItemSizes(true);
 
-    const QFont buttonFont = formFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75, true);
+    const QFont buttonFont = pGothic(9.75);
     cmdOK = new QPushButton(QStringLiteral("O K"), this);
     cmdOK->setFont(buttonFont);
     cmdOK->setGeometry(96, 198, 79, 31);
