@@ -11,7 +11,7 @@ RUNS=${RUNS:-20}
 tmp=$(mktemp -d)
 trap 'kill $XVFB 2>/dev/null || true; rm -rf "$tmp"' EXIT
 # Xvfb picks a free display and reports it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 & XVFB=$!
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 & XVFB=$!
 until [ -s "$tmp/display" ]; do sleep 0.05; done
 DISP=$(head -1 "$tmp/display")
 export DISPLAY=:$DISP HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run

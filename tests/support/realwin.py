@@ -38,8 +38,10 @@ class Game:
     def start_x(self):
         # Xvfb picks a free display itself and reports it, so parallel tests never race for one.
         r, w = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"], pass_fds=(w,),
+        # -noreset: the server would otherwise reset when the last client leaves, and a program
+        # started again at once (a test's restart) would find no display.
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-noreset", "-screen", "0",
+                                 "1024x768x24", "-nolisten", "tcp"], pass_fds=(w,),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""
