@@ -179,6 +179,19 @@ std::optional<Outcome> inChild(const std::function<QString()>& setUp,
 }
 #endif
 
+// A write that failed: reported with a reason, nothing changed in memory, the old file whole and
+// nothing else left in the folder.
+void checkFailedWrite(const std::optional<Outcome>& o, const QString& problem, const WriterCase& w,
+                      const QTemporaryDir& app, const QByteArray& old) {
+    QVERIFY2(o, qPrintable(problem));
+    QVERIFY(!o->ok);
+    QVERIFY2(!o->error.isEmpty() && o->error != u"the merge did not get to writing",
+             qPrintable(o->error));
+    QVERIFY(o->stateKept);
+    QCOMPARE(readBytes(app.filePath(w.fileName)), old);
+    QCOMPARE(entries(app.path()), QStringList{w.fileName});
+}
+
 } // namespace
 
 class TstFaults : public QObject {
@@ -258,13 +271,7 @@ void TstFaults::readOnlyFolder() {
     const auto o = inChild(
         dropRoot, [&] { return w.write(app.path() + u'/', 1); }, &problem);
     QFile::setPermissions(app.path(), QFileDevice::Permissions(0x7700));
-    QVERIFY2(o, qPrintable(problem));
-    QVERIFY(!o->ok);
-    QVERIFY2(!o->error.isEmpty() && o->error != u"the merge did not get to writing",
-             qPrintable(o->error));
-    QVERIFY(o->stateKept);
-    QCOMPARE(readBytes(app.filePath(w.fileName)), bytes[0]);
-    QCOMPARE(entries(app.path()), QStringList{w.fileName});
+    checkFailedWrite(o, problem, w, app, bytes[0]);
 #endif
 }
 
@@ -286,13 +293,7 @@ void TstFaults::writeFailsPartWay() {
     QString problem;
     const auto o = inChild(
         limitSize, [&] { return w.write(app.path() + u'/', 1); }, &problem);
-    QVERIFY2(o, qPrintable(problem));
-    QVERIFY(!o->ok);
-    QVERIFY2(!o->error.isEmpty() && o->error != u"the merge did not get to writing",
-             qPrintable(o->error));
-    QVERIFY(o->stateKept);
-    QCOMPARE(readBytes(app.filePath(w.fileName)), bytes[0]);
-    QCOMPARE(entries(app.path()), QStringList{w.fileName});
+    checkFailedWrite(o, problem, w, app, bytes[0]);
 #endif
 }
 

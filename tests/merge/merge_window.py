@@ -76,11 +76,7 @@ def main():
         failures.append(str(e))
     finally:
         g.close(keep=bool(failures))
-    if failures:
-        print("FAILED:\n  " + "\n  ".join(failures) + "\n  files in " + g.tmp)
-        return 1
-    print("both merges through the real settings dialog")
-    return 0
+    return realwin.report(failures, g.tmp, "both merges through the real settings dialog")
 
 
 if __name__ == "__main__":

@@ -92,11 +92,7 @@ def main():
     finally:
         keep = bool(failures) or bool(os.environ.get("TARVU_KEEP"))
         g.close(keep=keep)
-    if failures:
-        print("FAILED:\n  " + "\n  ".join(failures) + "\n  screenshots in " + g.tmp)
-        return 1
-    print("real window: record made, written, and shown again after a restart")
-    return 0
+    return realwin.report(failures, g.tmp, "real window: record made, written, and shown again after a restart")
 
 
 if __name__ == "__main__":

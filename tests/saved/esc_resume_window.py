@@ -86,11 +86,7 @@ def main():
     finally:
         keep = bool(failures)
         g.close(keep=keep)
-    if failures:
-        print("FAILED:\n  " + "\n  ".join(failures) + "\n  screenshots in " + g.tmp)
-        return 1
-    print("real window: Esc saved the position and ended; the next start resumed it")
-    return 0
+    return realwin.report(failures, g.tmp, "real window: Esc saved the position and ended; the next start resumed it")
 
 
 if __name__ == "__main__":

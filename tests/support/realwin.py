@@ -168,6 +168,15 @@ class Game:
             shutil.rmtree(self.tmp, ignore_errors=True)
 
 
+def report(failures, folder, success):
+    """Prints the outcome of a window test and gives its exit status."""
+    if failures:
+        print("FAILED:\n  " + "\n  ".join(failures) + "\n  files in " + folder)
+        return 1
+    print(success)
+    return 0
+
+
 class Screen:
     def __init__(self, w, h, raw):
         self.w, self.h, self.raw = w, h, raw

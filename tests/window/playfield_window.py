@@ -63,11 +63,7 @@ def main():
     finally:
         keep = bool(failures)
         g.close(keep=keep)
-    if failures:
-        print("FAILED:\n  " + "\n  ".join(failures) + "\n  screenshots in " + g.tmp)
-        return 1
-    print("real window: board, slide and exit marker as drawn")
-    return 0
+    return realwin.report(failures, g.tmp, "real window: board, slide and exit marker as drawn")
 
 
 if __name__ == "__main__":

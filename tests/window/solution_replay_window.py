@@ -59,11 +59,7 @@ def main():
             failures.append("a replay opened the completion dialog")
     finally:
         g.close(keep=bool(failures))
-    if failures:
-        print("FAILED:\n  " + "\n  ".join(failures) + "\n  files in " + g.tmp)
-        return 1
-    print("solver's solution %s replayed to the exit" % moves)
-    return 0
+    return realwin.report(failures, g.tmp, "solver's solution %s replayed to the exit" % moves)
 
 
 if __name__ == "__main__":
