@@ -25,41 +25,46 @@ std::vector<QString> splitLines(const QString& text) {
 }
 
 StageLine parseStageLine(const QString& line) {
-    // Numbers are separated by commas; blanks between numbers are ignored, a blank ends a number.
+    // Numbers are separated by a comma or by blanks: blanks around a number are ignored, and a
+    // blank ends a number just as a comma does.
     std::vector<long long> numbers;
     qsizetype i = 0;
     const qsizetype n = line.size();
-    bool expectNumber = true;
-    while (i < n) {
-        const QChar c = line.at(i);
-        if (c == u' ' || c == u'\t') {
+    auto isBlank = [&](qsizetype p) { return line.at(p) == u' ' || line.at(p) == u'\t'; };
+    auto skipBlanks = [&] {
+        while (i < n && isBlank(i))
             ++i;
-            continue;
-        }
-        if (c == u',') {
+    };
+    bool expectNumber = true; // after a comma, a number must come before the next comma
+    skipBlanks();
+    while (i < n) {
+        if (line.at(i) == u',') {
             if (expectNumber)
                 return {std::nullopt,
                         QStringLiteral("%1 番目の数値がありません。").arg(numbers.size() + 1)};
             expectNumber = true;
             ++i;
+            skipBlanks();
             continue;
         }
-        if (!expectNumber)
-            return {std::nullopt, QStringLiteral("%1 番目の数値の後に区切りのカンマがありません。")
-                                      .arg(numbers.size())};
         qsizetype j = i;
         if (line.at(j) == u'-' || line.at(j) == u'+')
             ++j;
         const qsizetype digits = j;
         while (j < n && line.at(j).unicode() >= u'0' && line.at(j).unicode() <= u'9')
             ++j;
-        if (j == digits || j - digits > 9)
+        if (j == digits || j - digits > 9 || (j < n && line.at(j) != u',' && !isBlank(j))) {
+            qsizetype end = j;
+            while (end < n && line.at(end) != u',' && !isBlank(end))
+                ++end;
             return {std::nullopt, QStringLiteral("%1 番目の項目「%2」は数値ではありません。")
                                       .arg(numbers.size() + 1)
-                                      .arg(line.mid(i, qMax<qsizetype>(1, j - i)).left(12))};
+                                      .arg(line.mid(i, end - i).left(12))};
+        }
         numbers.push_back(line.mid(i, j - i).toLongLong());
         i = j;
         expectNumber = false;
+        skipBlanks();
         if (numbers.size() > 17)
             break;
     }

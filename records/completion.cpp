@@ -1,7 +1,5 @@
 #include "records/completion.h"
 
-#include <QLocale>
-
 namespace tarvu {
 
 Verdict judge(const KirokuEntry& previous, std::int16_t tekazu) {
@@ -23,7 +21,9 @@ QString verdictMessage(Verdict v) {
 }
 
 QString recordDateText(const QDateTime& now) {
-    return QLocale::system().toString(now.date(), QLocale::ShortFormat);
+    // Year/month/day as the game's home platform writes its short date, whatever the locale, so
+    // that records made under any locale read alike beside the older ones.
+    return now.date().toString(QStringLiteral("yyyy/MM/dd"));
 }
 
 QString recordTimeText(const QDateTime& now) {

@@ -16,7 +16,7 @@ Verdict judge(const KirokuEntry& previous, std::int16_t tekazu);
 
 QString verdictMessage(Verdict v);
 
-QString recordDateText(const QDateTime& now); // the system's short date format
+QString recordDateText(const QDateTime& now); // "yyyy/MM/dd", whatever the locale
 QString recordTimeText(const QDateTime& now); // hours and minutes, "hh:mm"
 
 // The entry a new record stores; the date is taken before the time.

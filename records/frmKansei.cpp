@@ -6,7 +6,9 @@
 #include "records/recordfile.h"
 #include "records/solutionfile.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -65,6 +67,8 @@ frmKansei::frmKansei(frmMain& main) : QDialog(&main), m_main(main) {
     // Enter closes the dialog; a reflexive Enter must not replace a stored solution file.
     cmdClose->setDefault(true);
     cmdClose->setFocus();
+    cmdKiroku->installEventFilter(this);
+    cmdClose->installEventFilter(this);
     connect(cmdKiroku, &QPushButton::clicked, this, &frmKansei::cmdKiroku_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmKansei::cmdClose_Click);
 }
@@ -121,6 +125,35 @@ void frmKansei::cmdKiroku_Click() {
 
 void frmKansei::cmdClose_Click() {
     accept();
+}
+
+namespace {
+bool isArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+} // namespace
+
+void frmKansei::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape || isArrow(e->key())) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmKansei::closeEvent(QCloseEvent* e) {
+    // Only a close asked for by the window system is refused; the program's own close goes on.
+    if (e->spontaneous()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+bool frmKansei::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isArrow(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace tarvu

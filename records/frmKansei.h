@@ -34,6 +34,15 @@ public:
     QPushButton* cmdKiroku = nullptr;
     QPushButton* cmdClose = nullptr;
 
+protected:
+    // "閉 じ る" is the only way out: Esc (the key that leaves the game) and the window system's
+    // close do nothing, so a reflexive press cannot throw away the chance to write the solution.
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    // Arrow keys still held from the last move must not carry the focus to the solution button,
+    // where the Enter meant for "閉 じ る" would replace the stage's solution file.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     frmMain& m_main;
 };

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void lineAddressing();
     void malformed_data();
     void malformed();
+    void blanks_data();
+    void blanks();
     void missingFileAndLine();
 };
 
@@ -77,8 +79,35 @@ void TestStageFile::malformed_data() {
                                     << "余分なカンマ";
     QTest::newRow("huge number") << "5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,99999999999999999999"
                                  << "数値ではありません";
-    QTest::newRow("two numbers in a field") << "5 5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,0"
-                                            << "カンマがありません";
+    QTest::newRow("letters after the digits") << "5,5,12ab,5,5,5,5,5,5,5,5,5,5,5,5,5,0"
+                                              << "「12ab」は数値ではありません";
+    // A blank ends a number as a comma does, so blanks can make a line too long.
+    QTest::newRow("blank splits a field") << "5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,1 0"
+                                          << "17 個より多く";
+    QTest::newRow("blanks then two commas") << "5,5 , ,5,5,5,5,5,5,5,5,5,5,5,5,5,5,0"
+                                            << "3 番目の数値がありません";
+}
+
+void TestStageFile::blanks_data() {
+    QTest::addColumn<QString>("text");
+    const QString commas = QStringLiteral("12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12");
+    QTest::newRow("commas only") << commas;
+    QTest::newRow("blanks only") << QString(commas).replace(u',', u' ');
+    QTest::newRow("runs of blanks and tabs")
+        << QString(commas).replace(u',', QStringLiteral(" \t "));
+    QTest::newRow("blanks around some commas")
+        << QStringLiteral(" 12 ,12, 12 ,12,12,12,12,12,12,12,12,12 , 5,5,5,5,12 ");
+    QTest::newRow("blanks and commas mixed")
+        << QStringLiteral("12 12,12 12,12 12,12 12,12 12,12 12 ,5 5, 5 5 12");
+}
+
+void TestStageFile::blanks() {
+    QFETCH(QString, text);
+    const StageLine r = parseStageLine(text);
+    QVERIFY2(r.stage, qPrintable(r.reason));
+    for (int k = 0; k < 16; ++k)
+        QCOMPARE(int(r.stage->types[std::size_t(k)]), k < 12 ? 12 : 5);
+    QCOMPARE(int(r.stage->start), 12);
 }
 
 void TestStageFile::malformed() {

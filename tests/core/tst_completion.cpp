@@ -3,6 +3,7 @@
 #include "records/completion.h"
 #include "records/solutionfile.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,8 @@ private Q_SLOTS:
     void judgeRun_data();
     void judgeRun();
     void recordOfARun();
+    void recordDateUnderOtherLocales_data();
+    void recordDateUnderOtherLocales();
     void solutionFileNames_data();
     void solutionFileNames();
     void solutionFileContent();
@@ -57,10 +60,29 @@ void TstCompletion::recordOfARun() {
     const KirokuEntry e = makeRecord(now, 23, u"山田, 太郎"_s);
     QCOMPARE(e.time, u"21:07"_s); // 24-hour hours and minutes, no seconds
     QCOMPARE(recordTimeText(QDateTime(QDate(2024, 5, 6), QTime(9, 0, 59))), u"09:00"_s);
-    QVERIFY(!e.date.isEmpty());
-    QCOMPARE(e.date, recordDateText(now));
+    QCOMPARE(e.date, u"2024/05/06"_s);
     QCOMPARE(e.tekazu, std::int16_t(23));
     QCOMPARE(e.name, u"山田, 太郎"_s);
+}
+
+void TstCompletion::recordDateUnderOtherLocales_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << u"C"_s;
+    QTest::newRow("English") << u"en_GB"_s;
+    QTest::newRow("American") << u"en_US"_s;
+    QTest::newRow("German") << u"de_DE"_s;
+    QTest::newRow("Japanese") << u"ja_JP"_s;
+}
+
+void TstCompletion::recordDateUnderOtherLocales() {
+    QFETCH(QString, locale);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const QString date = recordDateText(QDateTime(QDate(2026, 1, 2), QTime(23, 59, 30)));
+    const QString time = recordTimeText(QDateTime(QDate(2026, 1, 2), QTime(23, 59, 30)));
+    QLocale::setDefault(before);
+    QCOMPARE(date, u"2026/01/02"_s);
+    QCOMPARE(time, u"23:59"_s);
 }
 
 void TstCompletion::solutionFileNames_data() {

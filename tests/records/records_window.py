@@ -45,8 +45,14 @@ def main():
         check((w, h) == (245, 222), "completion dialog size %dx%d, expected 245x222" % (w, h))
         check(os.path.exists(rec_path), "the record file is written as the dialog opens")
 
-        # Enter presses the close button.
+        # Esc (the key that leaves the game) and arrows still held from the last move leave the
+        # dialog open, with the focus on the close button; Enter then presses that button.
         g.focus(dlg)
+        g.key("Escape", pause=0.5)
+        check(not g.window_gone("おつかれさま", timeout=0.5), "Esc must leave the completion dialog open")
+        check(g.proc.poll() is None, "Esc in the completion dialog must not end the game")
+        g.key("Right", "Left", "Down", "Up", pause=0.15)
+        check(not g.window_gone("おつかれさま", timeout=0.3), "arrows must leave the dialog open")
         g.key("Return", pause=0.5)
         check(g.window_gone("おつかれさま"), "the completion dialog should close on Enter")
         check(not os.path.exists(os.path.join(g.folder, "tarvu.1")),

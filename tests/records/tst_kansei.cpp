@@ -51,6 +51,7 @@ private Q_SLOTS:
     void failedRecordWriteKeepsTheRecord();
     void failedSolutionWriteShowsNoNotice();
     void opensOnceAfterTheExitMove();
+    void onlyTheCloseButtonCloses();
 };
 
 void TstKansei::layout() {
@@ -311,6 +312,38 @@ void TstKansei::opensOnceAfterTheExitMove() {
     KirokuTable read;
     QCOMPARE(kirokuLoad(fx.game.appPath, read), LoadResult::Loaded);
     QCOMPARE(read[1], (KirokuEntry{today, u"09:05"_s, 4, u"山田太郎"_s}));
+}
+
+// Esc and arrow keys still held from the last move neither close the
+// dialog nor carry the focus to the solution button; Enter then closes without writing.
+void TstKansei::onlyTheCloseButtonCloses() {
+    recordstest::Fixture fx;
+    fx.game.men = 5;
+    fx.game.tejun = u"RRRR"_s;
+    frmKansei d(*fx.w);
+    d.Form_Load();
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.cmdClose));
+
+    for (const Qt::Key k :
+         {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Escape}) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QVERIFY(d.isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.cmdClose));
+    }
+    // Tab is how the player reaches the solution button.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.cmdKiroku));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.cmdClose));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(!QFileInfo::exists(fx.path(u"tarvu.5"_s)));
+    QVERIFY(fx.platform.messages.empty());
 }
 
 QTEST_MAIN(TstKansei)
