@@ -1,6 +1,7 @@
 #include "board/play.h"
 
 #include "board/movelog.h"
+#include "records/textio.h"
 
 #include <limits>
 
@@ -54,6 +55,11 @@ void Play::loadPosition(int men, std::int16_t tekazu, const std::array<std::int1
     hasBoard = true;
 }
 
+bool Play::logCanTake(QChar letter) const {
+    return g.tejun.size() < kMaxMoveLogLetters ||
+           (!g.tejun.isEmpty() && isOppositePair(g.tejun.back(), letter));
+}
+
 Play::KeyOutcome Play::keyDown(int vk) {
     if (animStep > 0)
         return KeyOutcome::Dropped;
@@ -91,12 +97,15 @@ Play::KeyOutcome Play::keyDown(int vk) {
         }
         return KeyOutcome::Refused;
     }
+    const QLatin1Char letter(letterOf(d));
+    if (!logCanTake(letter))
+        return KeyOutcome::Refused;
     nextPos = std::int16_t(m.next);
     stepX = stepXOf(d);
     stepY = stepYOf(d);
     moveMode = m.kind == MoveKind::Slide ? 1 : 2;
     animStep = 1;
-    tejunHenshuu(g.tejun, QLatin1Char(letterOf(d)));
+    tejunHenshuu(g.tejun, letter);
     return KeyOutcome::Started;
 }
 

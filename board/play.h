@@ -28,8 +28,8 @@ public:
     int animStep = 0;
     std::int16_t moveMode = 0; // 0 none, 1 slide, 2 walk
     int saigenMode = 0;        // 1 while a replay runs
-    std::int16_t saigenIdx = 0;
-    bool hasBoard = false; // false until a stage or a position has been put on the board
+    qsizetype saigenIdx = 0;   // as long as the longest log, not a 16-bit count
+    bool hasBoard = false;     // false until a stage or a position has been put on the board
 
     // Where the pictures stand, in client pixels; moved tick by tick like the real pictures.
     QPoint characterPx{};
@@ -73,6 +73,11 @@ public:
     // Stops a replay; when one was running the log is cut to the letters issued. Returns whether
     // one was running.
     bool stopReplay();
+
+    // Whether the log can take one more letter: it stops growing at kMaxMoveLogLetters, so that
+    // every saved position and solution file the game writes can be read back; a letter that
+    // cancels the last one always fits.
+    bool logCanTake(QChar letter) const;
 
     // Invariants a test or a soak can check after any step.
     bool consistent(QString* why = nullptr) const;

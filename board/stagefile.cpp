@@ -7,23 +7,6 @@
 
 namespace tarvu {
 
-std::vector<QString> splitLines(const QString& text) {
-    std::vector<QString> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            lines.push_back(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size())
-        lines.push_back(text.mid(start));
-    return lines;
-}
-
 StageLine parseStageLine(const QString& line) {
     // Numbers are separated by a comma or by blanks: blanks around a number are ignored, and a
     // blank ends a number just as a comma does.
@@ -96,11 +79,13 @@ StageLine parseStageLine(const QString& line) {
 
 StageRead readStage(const QString& path, int men) {
     const QString name = QFileInfo(path).fileName();
-    const TextFile f = readTextFile(path);
+    const TextFile f = readTextFile(path, kStageFileLimit);
     if (f.status == ReadStatus::Missing)
         return {std::nullopt, QStringLiteral("面データファイル「%1」が見つかりません。").arg(name)};
     if (f.status == ReadStatus::Unreadable)
-        return {std::nullopt, QStringLiteral("面データファイル「%1」を読み込めません。").arg(name)};
+        return {
+            std::nullopt,
+            QStringLiteral("面データファイル「%1」を読み込めません。\n（%2）").arg(name, f.reason)};
     const std::vector<QString> lines = splitLines(f.text);
     if (men < 1 || std::size_t(men) > lines.size())
         return {std::nullopt,

@@ -1,6 +1,8 @@
 #pragma once
 // The stage file "tarvu.dat": line n describes stage n with 17 numbers, the tile types of cells
 // 0..15 and the character's start cell. Only ever read.
+#include "records/textio.h"
+
 #include <QString>
 
 #include <array>
@@ -26,9 +28,6 @@ struct StageLine {
 
 // Parses one line; checks 17 numbers, tile types 0..12, a start cell 0..15 holding a tile.
 StageLine parseStageLine(const QString& line);
-
-// Splits file text into its lines (CR LF, LF or CR), dropping the empty piece after a final break.
-std::vector<QString> splitLines(const QString& text);
 
 struct StageRead {
     std::optional<Stage> stage;

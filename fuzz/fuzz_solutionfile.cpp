@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto tejun = parseSolutionText(text);
     if (!tejun)
         return 0;
-    FUZZ_CHECK(!tejun->isEmpty() && tejun->size() <= 32767 && isMoveSequence(*tejun));
+    FUZZ_CHECK(!tejun->isEmpty() && isMoveSequence(*tejun));
     // What writeSolutionFile stores.
     FUZZ_CHECK(parseSolutionText(quoted(*tejun) + QLatin1StringView(kCrLf)) == tejun);
     return 0;

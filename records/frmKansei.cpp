@@ -100,14 +100,13 @@ void frmKansei::Form_Load() {
 
     if (v == Verdict::NewRecord) {
         g.kiroku[g.men] = run;
-        QString reason;
-        // On failure the table keeps the record; the next successful save writes it.
-        if (!kirokuSave(g.appPath, g.kiroku, &reason))
-            m_main.platform().message(
-                &m_main,
-                writeFailedMessage(nativePath(g.appPath, QString::fromLatin1(kRecordFileName)),
-                                   reason),
-                QStringLiteral("エラー"));
+        // On failure the table keeps the record; the next successful save writes it. On success
+        // the table takes any better entry that the file held (another copy of the game).
+        const RecordSave save = saveRecordFile(g.appPath, g.kiroku);
+        if (save.ok)
+            g.kiroku = save.table;
+        else
+            m_main.platform().message(&m_main, save.error, QStringLiteral("エラー"));
     }
 }
 

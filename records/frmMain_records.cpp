@@ -5,6 +5,7 @@
 #include "records/frmRead.h"
 #include "records/recordfile.h"
 
+#include <QDir>
 #include <QLabel>
 
 namespace tarvu {
@@ -25,9 +26,23 @@ void frmMain::tekazuDisp() {
 }
 
 void frmMain::loadRecords() {
-    if (kirokuLoad(m_game.appPath, m_game.kiroku) == LoadResult::Unreadable)
-        showError(QStringLiteral("記録ファイル「%1」を読み込めません。記録なしで始めます。")
-                      .arg(QString::fromLatin1(kRecordFileName)));
+    const RecordLoad load = loadRecordFile(m_game.appPath);
+    m_game.kiroku = load.table;
+    const QString file =
+        QDir::toNativeSeparators(m_game.appPath + QLatin1StringView(kRecordFileName));
+    if (load.status == LoadResult::Unreadable) {
+        // The file is kept as it is: every save refuses to replace what could not be read.
+        showError(QStringLiteral("記録ファイル「%1」を読み込めません。\n（%2）\n"
+                                 "記録なしで始めます。このファイルを読み込めるようになるまで、"
+                                 "記録はファイルに保存されません。")
+                      .arg(file, load.reason));
+    } else if (!load.unreadStages.empty()) {
+        showError(
+            QStringLiteral("記録ファイル「%1」の一部が壊れているため、第 %2 面の記録を"
+                           "読み込めませんでした。\n元のファイルは、記録を書き直す前に"
+                           "「%3.bak」などの名前で同じフォルダに残します。")
+                .arg(file, stageRanges(load.unreadStages), QLatin1StringView(kRecordFileName)));
+    }
 }
 
 void frmMain::showKansei() {

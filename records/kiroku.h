@@ -16,6 +16,13 @@ struct KirokuEntry {
     bool operator==(const KirokuEntry&) const = default;
 };
 
+// Whether a record of `candidate` moves beats the entry of `current` moves (0: no record), the
+// rule of every merge: a count of 1 or more, and either no record yet or fewer moves. A tie keeps
+// the current entry with its date, time and name.
+constexpr bool isBetterRecord(std::int16_t candidate, std::int16_t current) {
+    return candidate >= 1 && (current == 0 || candidate < current);
+}
+
 // Indexed by stage number 1..100; entry 0 is unused.
 struct KirokuTable {
     std::array<KirokuEntry, 101> entry{};

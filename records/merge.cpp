@@ -4,6 +4,9 @@
 #include "records/recordfile.h"
 #include "records/textio.h"
 
+#include <QDir>
+
+#include <algorithm>
 #include <limits>
 
 namespace tarvu {
@@ -29,19 +32,17 @@ QString mergeSourcePath(const QString& answer, MergeSource s) {
 }
 
 std::vector<IncomingRecord> parseIncomingRec(const QString& text) {
+    // Exactly as the local record file is read, so that damage costs only its own stages.
+    const RecordText r = readRecordText(text);
     std::vector<IncomingRecord> out(kStages);
-    FieldReader r(text);
-    for (IncomingRecord& rec : out) {
-        const auto date = r.next();
-        const auto time = r.next();
-        const auto count = r.next();
-        const auto name = r.next();
-        if (!name)
-            break; // the file ends here: the rest stay "no record"
-        rec.date = date->text;
-        rec.time = time->text;
-        rec.tekazu = parseInt16(count->text);
-        rec.name = name->text;
+    for (int men = 1; men <= kStages; ++men) {
+        const KirokuEntry& e = r.table[men];
+        IncomingRecord& rec = out[std::size_t(men - 1)];
+        rec.date = e.date;
+        rec.time = e.time;
+        rec.name = e.name;
+        if (!std::binary_search(r.unreadStages.begin(), r.unreadStages.end(), men))
+            rec.tekazu = e.tekazu;
     }
     return out;
 }
@@ -125,7 +126,7 @@ std::vector<IncomingRecord> parseIncomingMsdos(const QString& text) {
 }
 
 bool takeIncoming(std::int16_t local, std::optional<std::int16_t> incoming) {
-    return incoming && *incoming >= 1 && (local == 0 || *incoming < local);
+    return incoming && isBetterRecord(*incoming, local);
 }
 
 KirokuTable mergeTables(const KirokuTable& local, const std::vector<IncomingRecord>& incoming) {
@@ -140,20 +141,19 @@ KirokuTable mergeTables(const KirokuTable& local, const std::vector<IncomingReco
 
 MergeOutcome mergeRecordFile(const QString& appPath, KirokuTable& table, const QString& sourcePath,
                              MergeSource s) {
-    const TextFile in = readTextFile(sourcePath);
+    const TextFile in = readTextFile(sourcePath, kRecordFileLimit);
     if (in.status == ReadStatus::Missing)
         return {MergeStatus::Missing, {}};
     if (in.status == ReadStatus::Unreadable)
         return {MergeStatus::Unreadable,
-                QStringLiteral("ファイル「%1」を読み込めませんでした。").arg(sourcePath)};
+                QStringLiteral("ファイル「%1」を読み込めませんでした。\n（%2）")
+                    .arg(QDir::toNativeSeparators(sourcePath), in.reason)};
     const std::vector<IncomingRecord> incoming =
         s == MergeSource::MsDos ? parseIncomingMsdos(in.text) : parseIncomingRec(in.text);
-    const KirokuTable merged = mergeTables(table, incoming);
-    QString reason;
-    if (!kirokuSave(appPath, merged, &reason))
-        return {MergeStatus::WriteFailed,
-                writeFailedMessage(appPath + QLatin1StringView(kRecordFileName), reason)};
-    table = merged;
+    const RecordSave save = saveRecordFile(appPath, mergeTables(table, incoming));
+    if (!save.ok)
+        return {MergeStatus::WriteFailed, save.error};
+    table = save.table;
     return {MergeStatus::Done, {}};
 }
 

@@ -14,8 +14,10 @@ void mergeFromFolder(frmMain& main, MergeSource source, QWidget* parent) {
         QStringLiteral("フォルダの入力"), QStringLiteral("A:\\"));
     const QString path = mergeSourcePath(answer, source);
     const QString missing = QStringLiteral("指定のファイルは存在しません。");
+    // A folder of that name is no file; a device, a pipe or a file too large to be a record file
+    // is refused by the reader, which names it.
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) {
+    if ((!info.exists() && !info.isSymLink()) || info.isDir()) {
         platform.message(parent, missing, QStringLiteral("エラー"));
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 // Solution files "tarvu." + stage number: one quoted move sequence each.
+#include "records/textio.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,11 +16,17 @@ bool writeSolutionFile(const QString& appPath, int men, const QString& tejun,
 
 bool solutionFileExists(const QString& appPath, int men);
 
-// The stored sequence, or nullopt when the file is missing or unreadable, or holds an empty
-// sequence, anything but U, D, L, R, or more letters than a move count can hold.
-std::optional<QString> readSolutionFile(const QString& appPath, int men);
+struct SolutionRead {
+    ReadStatus status = ReadStatus::Missing;
+    QString moves; // Ok: the stored sequence
+    QString error; // Unreadable: a message naming the file and what is wrong with it
+};
 
-// The same checks on text already read.
-std::optional<QString> parseSolutionText(const QString& text);
+// The stored sequence: Missing when there is no file; Unreadable when the file cannot be read or
+// holds an empty sequence or anything but U, D, L and R.
+SolutionRead readSolutionFile(const QString& appPath, int men);
+
+// The same checks on text already read; *why, when given, tells what is wrong.
+std::optional<QString> parseSolutionText(const QString& text, QString* why = nullptr);
 
 } // namespace tarvu

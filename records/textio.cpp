@@ -1,6 +1,7 @@
 #include "records/textio.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -9,18 +10,68 @@
 
 namespace tarvu {
 
-QString decodeText(const QByteArray& bytes) {
+namespace {
+
+// One line's bytes, decoded by the first encoding in which they are valid.
+void appendDecodedLine(QString& out, QByteArrayView line) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(line);
+    if (!utf8.hasError()) {
+        out += text;
+        return;
+    }
+    // On Windows the system encoding is the ANSI code page the Windows edition wrote; on Linux
+    // it is UTF-8 again and adds nothing.
     QStringDecoder system(QStringDecoder::System, QStringDecoder::Flag::Stateless);
-    QString text = system.decode(bytes);
-    if (!system.hasError())
-        return text;
+    if (system.name() != QByteArrayView("UTF-8")) {
+        QString alt = system.decode(line);
+        if (!system.hasError()) {
+            out += alt;
+            return;
+        }
+    }
     QStringDecoder sjis("Shift_JIS");
     if (sjis.isValid()) {
-        QString alt = sjis.decode(bytes);
-        if (!sjis.hasError())
-            return alt;
+        QString alt = sjis.decode(line);
+        if (!sjis.hasError()) {
+            out += alt;
+            return;
+        }
     }
-    return text; // neither fits: keep the system reading with replacement characters
+    out += text; // nothing fits: UTF-8 with replacement characters
+}
+
+} // namespace
+
+QString decodeText(const QByteArray& bytes) {
+    if (const auto bom = QStringConverter::encodingForData(bytes);
+        bom && *bom != QStringConverter::Utf8) {
+        QStringDecoder d(*bom); // skips the byte-order mark
+        return d.decode(bytes);
+    }
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    // Most files are valid UTF-8 as a whole.
+    {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(rest);
+        if (!utf8.hasError())
+            return text;
+    }
+    QString out;
+    out.reserve(rest.size());
+    while (!rest.isEmpty()) {
+        // Line breaks are never part of a multi-byte character in UTF-8 or Shift-JIS.
+        qsizetype end = 0;
+        while (end < rest.size() && rest[end] != '\n' && rest[end] != '\r')
+            ++end;
+        while (end < rest.size() && (rest[end] == '\n' || rest[end] == '\r'))
+            ++end;
+        appendDecodedLine(out, rest.first(end));
+        rest = rest.sliced(end);
+    }
+    return out;
 }
 
 QByteArray encodeText(const QString& text) {
@@ -28,26 +79,92 @@ QByteArray encodeText(const QString& text) {
     return system.encode(text);
 }
 
-TextFile readTextFile(const QString& path) {
-    QFile f(path);
-    if (!f.exists())
-        return {ReadStatus::Missing, {}};
-    if (!f.open(QIODevice::ReadOnly))
-        return {ReadStatus::Unreadable, {}};
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return {ReadStatus::Unreadable, {}};
-    return {ReadStatus::Ok, decodeText(bytes)};
+namespace {
+
+QString notRegularReason() {
+    return QStringLiteral("通常のファイルではありません");
 }
 
-bool writeTextFileAtomic(const QString& path, const QString& text, QString* error) {
+QString tooLargeReason(qint64 size, qint64 limit) {
+    return QStringLiteral("ファイルが大きすぎます（%1 バイト。上限は %2 バイトです）")
+        .arg(size)
+        .arg(limit);
+}
+
+} // namespace
+
+ReadStatus checkReadable(const QString& path, qint64 limit, QString* reason) {
+    const QFileInfo info(path); // follows links
+    if (!info.exists()) {
+        if (info.isSymLink()) {
+            if (reason)
+                *reason = QStringLiteral("リンク先のファイルがありません");
+            return ReadStatus::Unreadable;
+        }
+        return ReadStatus::Missing;
+    }
+    if (!info.isFile()) {
+        if (reason)
+            *reason = notRegularReason();
+        return ReadStatus::Unreadable;
+    }
+    if (info.size() > limit) {
+        if (reason)
+            *reason = tooLargeReason(info.size(), limit);
+        return ReadStatus::Unreadable;
+    }
+    return ReadStatus::Ok;
+}
+
+TextFile readTextFile(const QString& path, qint64 limit) {
+    TextFile t;
+    t.status = checkReadable(path, limit, &t.reason);
+    if (t.status != ReadStatus::Ok)
+        return t;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        t.status = ReadStatus::Unreadable;
+        t.reason = f.errorString();
+        return t;
+    }
+    t.bytes = f.read(limit + 1);
+    if (f.error() != QFileDevice::NoError) {
+        t.status = ReadStatus::Unreadable;
+        t.reason = f.errorString();
+        t.bytes.clear();
+        return t;
+    }
+    if (t.bytes.size() > limit) {
+        t.status = ReadStatus::Unreadable;
+        t.reason = tooLargeReason(t.bytes.size(), limit);
+        t.bytes.clear();
+        return t;
+    }
+    t.text = decodeText(t.bytes);
+    return t;
+}
+
+QString writeRefusal(const QString& path) {
+    const QFileInfo info(path); // follows links
+    if (info.exists())
+        return info.isFile() ? QString() : notRegularReason();
+    if (info.isSymLink())
+        return QStringLiteral("リンク先のファイルがありません");
+    return {};
+}
+
+bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error) {
+    if (const QString refusal = writeRefusal(path); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
             *error = f.errorString();
         return false;
     }
-    const QByteArray bytes = encodeText(text);
     // The data sits in the device's buffer until flushed; commit() does not notice a failed
     // flush (disk full) and would rename an empty file over the old one, so flush first.
     if (f.write(bytes) != bytes.size() || !f.flush()) {
@@ -62,6 +179,27 @@ bool writeTextFileAtomic(const QString& path, const QString& text, QString* erro
         return false;
     }
     return true;
+}
+
+bool writeTextFileAtomic(const QString& path, const QString& text, QString* error) {
+    return writeFileAtomic(path, encodeText(text), error);
+}
+
+std::vector<QString> splitLines(const QString& text) {
+    std::vector<QString> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines.push_back(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.push_back(text.mid(start));
+    return lines;
 }
 
 QString quoted(const QString& text) {
@@ -113,10 +251,14 @@ std::optional<FieldReader::Field> FieldReader::next() {
         const qsizetype close = m_text.indexOf(u'"', m_pos + 1);
         const qsizetype end = close < 0 ? m_text.size() : close;
         f.text = m_text.mid(m_pos + 1, end - m_pos - 1);
+        f.malformed = close < 0;
         m_pos = close < 0 ? m_text.size() : close + 1;
         // Anything up to the delimiter after the closing quote is dropped.
-        while (m_pos < m_text.size() && m_text.at(m_pos) != u',' && !isLineEnd(m_text.at(m_pos)))
+        while (m_pos < m_text.size() && m_text.at(m_pos) != u',' && !isLineEnd(m_text.at(m_pos))) {
+            if (!isBlank(m_text.at(m_pos)))
+                f.malformed = true;
             ++m_pos;
+        }
     } else {
         const qsizetype start = m_pos;
         while (m_pos < m_text.size() && m_text.at(m_pos) != u',' && !isLineEnd(m_text.at(m_pos)))

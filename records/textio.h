@@ -6,25 +6,61 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tarvu {
 
-// Decodes file bytes as the system's 8-bit encoding (UTF-8 on Linux, the ANSI code page on
-// Windows) and, where the bytes are not valid in it, as Shift-JIS, the encoding of the files the
-// Windows and MS-DOS editions wrote.
+// Decodes file bytes. A byte-order mark decides the encoding of the whole text; otherwise each
+// line is decoded on its own: as UTF-8 when it is valid UTF-8, else in the system's 8-bit
+// encoding (the ANSI code page on Windows), else as Shift-JIS, the encoding of the files the
+// Windows and MS-DOS editions wrote. One odd line so never garbles the others.
 QString decodeText(const QByteArray& bytes);
 QByteArray encodeText(const QString& text);
 
+// How large each kind of file may be before a reader refuses it: far above anything the game
+// writes, so that a runaway file (a device, a huge download under the name) can neither hang nor
+// exhaust the program.
+inline constexpr qint64 kStageFileLimit = qint64(1) << 20;    // 100 short lines
+inline constexpr qint64 kRecordFileLimit = qint64(16) << 20;  // 100 entries, names included
+inline constexpr qint64 kMoveFileLimit = qint64(4) << 20;     // saved position, solution files
+inline constexpr qint64 kSettingsFileLimit = qint64(1) << 20; // a dozen keys
+inline constexpr qint64 kHelpFileLimit = qint64(4) << 20;     // the help document
+inline constexpr qint64 kPictureFileLimit = qint64(8) << 20;  // a character icon, a help picture
+
+// The longest move log the game keeps: a saved position or solution file holding it stays well
+// within kMoveFileLimit (its other contents need less than 200 bytes).
+inline constexpr qsizetype kMaxMoveLogLetters = qsizetype(kMoveFileLimit - 1024);
+
 enum class ReadStatus { Ok, Missing, Unreadable };
+
+// Whether `path` can be read: Ok for a regular file (links followed) of at most `limit` bytes,
+// Missing when nothing is there, Unreadable otherwise with *reason telling why (for the player).
+ReadStatus checkReadable(const QString& path, qint64 limit, QString* reason = nullptr);
+
 struct TextFile {
     ReadStatus status = ReadStatus::Missing;
     QString text;
+    QByteArray bytes;
+    QString reason; // Unreadable: why, for the player
 };
-TextFile readTextFile(const QString& path);
+// Reads a whole file of at most `limit` bytes. Nothing but a regular file is opened, and never
+// more than the limit is read, so a file swapped for a device meanwhile is stopped there too.
+TextFile readTextFile(const QString& path, qint64 limit);
+
+// Why a writer must not replace `path`: empty when it may (nothing there, or a regular file,
+// links followed); else the reason. A link to a device, a folder or nothing is never written
+// through: the replacement would land on what the link names.
+QString writeRefusal(const QString& path);
 
 // Replaces the whole file atomically: a failed or interrupted write leaves the old file whole.
 // On failure returns false and, when given, sets *error to the system's reason.
-bool writeTextFileAtomic(const QString& path, const QString& text, QString* error = nullptr);
+[[nodiscard]] bool writeFileAtomic(const QString& path, const QByteArray& bytes,
+                                   QString* error = nullptr);
+[[nodiscard]] bool writeTextFileAtomic(const QString& path, const QString& text,
+                                       QString* error = nullptr);
+
+// Splits file text into its lines (CR LF, LF or CR), dropping the empty piece after a final break.
+std::vector<QString> splitLines(const QString& text);
 
 // A text as the writers store it: between double quotes. A text cannot hold a double quote or a
 // line break in this format, so they become a full-width quote and a blank.
@@ -40,6 +76,9 @@ public:
     struct Field {
         QString text;
         bool quoted = false;
+        // A quoted field whose closing quote is missing, or that is followed by more than blanks
+        // before its delimiter: the reader still gives its text, but the writers never make one.
+        bool malformed = false;
     };
     explicit FieldReader(QString text);
     bool atEnd() const; // true when no further field starts

@@ -173,9 +173,13 @@ void frmMain::mnuSaigenFile_Click() {
         return;
     if (!clearConfirm())
         return;
-    const std::optional<QString> sequence = readSolutionFile(m_game.appPath, m_game.men);
-    if (!sequence) {
+    const SolutionRead sequence = readSolutionFile(m_game.appPath, m_game.men);
+    if (sequence.status == ReadStatus::Missing) {
         showError(QStringLiteral("指定の面の手順は記録されていません。"));
+        return;
+    }
+    if (sequence.status != ReadStatus::Ok) {
+        showError(sequence.error);
         return;
     }
     if (!stageReadable(m_game)) {
@@ -183,7 +187,7 @@ void frmMain::mnuSaigenFile_Click() {
         return;
     }
     menLoad();
-    m_game.tejun = *sequence;
+    m_game.tejun = sequence.moves;
     m_play.beginReplay();
     lblSaigen->show();
     Timer2->start();

@@ -38,12 +38,13 @@ std::optional<long long> numberIn(FieldReader& r, long long lo, long long hi, bo
 
 PositionRead readPositionFile(const QString& path) {
     const QString fileName = QFileInfo(path).fileName();
-    const TextFile f = readTextFile(path);
+    const TextFile f = readTextFile(path, kMoveFileLimit);
     if (f.status == ReadStatus::Missing)
         return {ReadStatus::Missing, std::nullopt, {}};
     if (f.status == ReadStatus::Unreadable)
         return {ReadStatus::Unreadable, std::nullopt,
-                QStringLiteral("ファイル「%1」を読み込めませんでした。").arg(fileName)};
+                QStringLiteral("ファイル「%1」を読み込めませんでした。\n（%2）")
+                    .arg(fileName, f.reason)};
     return parsePositionText(f.text, fileName);
 }
 
@@ -87,7 +88,7 @@ PositionRead parsePositionText(const QString& text, const QString& fileName) {
     }
     if (!isMoveSequence(log->text))
         return damaged(QStringLiteral("手順に U, D, L, R 以外の文字があります"));
-    if (log->text.size() > kMaxCount)
+    if (log->text.size() > kMaxMoveLogLetters)
         return damaged(QStringLiteral("手順が長すぎます"));
     p.tejun = log->text;
     return {ReadStatus::Ok, p, {}};

@@ -34,7 +34,7 @@ struct PositionRead {
 
 // Reads and checks the whole file before anything may use it: stage 1..100, move count
 // 0..32767, types 0..12, a character cell 0..16 that holds a tile unless it is 16, and a log of
-// only U, D, L, R no longer than 32767 letters. Only the order of the fields matters.
+// only U, D, L, R, as long as the file-size limit allows. Only the order of the fields matters.
 PositionRead readPositionFile(const QString& path);
 
 // The same checks on text already read; fileName names the file in the messages.

@@ -16,7 +16,7 @@ namespace {
 const std::vector<Stage>& shippedStages() {
     static const std::vector<Stage> stages = [] {
         std::vector<Stage> v;
-        const TextFile f = readTextFile(QString::fromUtf8(TARVU_STAGE_FILE));
+        const TextFile f = readTextFile(QString::fromUtf8(TARVU_STAGE_FILE), kStageFileLimit);
         for (const QString& line : splitLines(f.text))
             if (const StageLine sl = parseStageLine(line); sl.stage)
                 v.push_back(*sl.stage);

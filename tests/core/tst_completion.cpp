@@ -108,7 +108,7 @@ void TstCompletion::solutionFileContent() {
     QVERIFY(solutionFileExists(appPath, 5));
     QVERIFY(!solutionFileExists(appPath, 50));
     QCOMPARE(coretest::readBytes(appPath + u"tarvu.5"_s), QByteArray("\"RRDDLURR\"\r\n"));
-    QCOMPARE(readSolutionFile(appPath, 5).value_or(QString()), u"RRDDLURR"_s);
+    QCOMPARE(readSolutionFile(appPath, 5).moves, u"RRDDLURR"_s);
     // A later write replaces the whole file.
     QVERIFY(writeSolutionFile(appPath, 5, u"D"_s));
     QCOMPARE(coretest::readBytes(appPath + u"tarvu.5"_s), QByteArray("\"D\"\r\n"));
@@ -118,15 +118,25 @@ void TstCompletion::solutionFileContent() {
 void TstCompletion::invalidSolutionFiles_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("valid");
-    QTest::newRow("empty sequence") << QByteArray("\"\"\r\n") << false;
-    QTest::newRow("empty file") << QByteArray() << false;
-    QTest::newRow("other letter") << QByteArray("\"UDXR\"\r\n") << false;
-    QTest::newRow("lower case") << QByteArray("\"udlr\"\r\n") << false;
-    QTest::newRow("blank inside") << QByteArray("\"UD LR\"\r\n") << false;
-    QTest::newRow("binary") << QByteArray("\"U\x01\xFF\"") << false;
-    QTest::newRow("too long") << "\"" + QByteArray(32768, 'U') + "\"\r\n" << false;
-    QTest::newRow("longest") << "\"" + QByteArray(32767, 'U') + "\"\r\n" << true;
-    QTest::newRow("no line end") << QByteArray("\"LR\"") << true;
+    QTest::addColumn<QString>("why"); // part of the message for a damaged file
+    const QString empty = u"手順がありません"_s;
+    const QString letters = u"U, D, L, R 以外の文字"_s;
+    QTest::newRow("empty sequence") << QByteArray("\"\"\r\n") << false << empty;
+    QTest::newRow("empty file") << QByteArray() << false << empty;
+    QTest::newRow("other letter") << QByteArray("\"UDXR\"\r\n") << false << letters;
+    QTest::newRow("lower case") << QByteArray("\"udlr\"\r\n") << false << letters;
+    QTest::newRow("blank inside") << QByteArray("\"UD LR\"\r\n") << false << letters;
+    QTest::newRow("binary") << QByteArray("\"U\x01\xFF\"") << false << letters;
+    // Longer than a move count can hold: the game writes such logs, so it reads them back.
+    QTest::newRow("past 16 bits") << "\"" + QByteArray(32768, 'U') + "\"\r\n" << true << QString();
+    QTest::newRow("longest the game keeps") << "\"" + QByteArray(kMaxMoveLogLetters, 'U') + "\"\r\n"
+                                            << true << QString();
+    QTest::newRow("longer than the game keeps")
+        << "\"" + QByteArray(kMaxMoveLogLetters + 1, 'U') + "\"\r\n"
+        << false << u"長すぎます"_s;
+    QTest::newRow("over the size limit") << "\"" + QByteArray(kMoveFileLimit, 'U') + "\"\r\n"
+                                         << false << u"大きすぎます"_s;
+    QTest::newRow("no line end") << QByteArray("\"LR\"") << true << QString();
 }
 
 void TstCompletion::invalidSolutionFiles() {
@@ -135,9 +145,19 @@ void TstCompletion::invalidSolutionFiles() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString appPath = dir.path() + u'/';
-    QVERIFY(!readSolutionFile(appPath, 3));
+    QFETCH(QString, why);
+    QCOMPARE(readSolutionFile(appPath, 3).status, ReadStatus::Missing);
     QVERIFY(coretest::writeBytes(appPath + u"tarvu.3"_s, content));
-    QCOMPARE(readSolutionFile(appPath, 3).has_value(), valid);
+    const SolutionRead r = readSolutionFile(appPath, 3);
+    QCOMPARE(r.status, valid ? ReadStatus::Ok : ReadStatus::Unreadable);
+    if (valid) {
+        QCOMPARE(r.moves.size(), qsizetype(content.count('U') + content.count('L') +
+                                           content.count('R') + content.count('D')));
+        QVERIFY(r.error.isEmpty());
+    } else {
+        QVERIFY(r.moves.isEmpty());
+        QVERIFY2(r.error.contains(u"「tarvu.3」"_s) && r.error.contains(why), qPrintable(r.error));
+    }
 }
 
 void TstCompletion::failedSolutionWriteKeepsOldFile() {

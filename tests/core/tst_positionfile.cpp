@@ -57,7 +57,11 @@ void TstPositionFile::roundTrip_data() {
     cleared.curPos = 16;
     cleared.tekazu = 32767;
     cleared.tejun = QString(32767, u'R');
-    QTest::newRow("cleared, longest") << cleared;
+    QTest::newRow("cleared, longest counter") << cleared;
+    // A log longer than the counter can count: the game writes it, so it must read it back.
+    SavedPosition longLog = samplePosition();
+    longLog.tejun = u"RL"_s.repeated(kMaxMoveLogLetters / 2);
+    QTest::newRow("longest log the game keeps") << longLog;
     SavedPosition fresh = samplePosition();
     fresh.men = 1;
     fresh.tekazu = 0;
@@ -118,8 +122,9 @@ void TstPositionFile::damaged_data() {
         << (sampleFields().join(u',') + u"\r\n\"rrdl\"\r\n"_s).toUtf8() << false;
     QTest::newRow("log unclosed") << (sampleFields().join(u',') + u"\r\n\"RRDL\r\n"_s).toUtf8()
                                   << false;
-    QTest::newRow("log too long")
-        << (sampleFields().join(u',') + u"\r\n\""_s + QString(32768, u'U') + u"\"\r\n"_s).toUtf8()
+    QTest::newRow("over the size limit")
+        << (sampleFields().join(u',') + u"\r\n\""_s + QString(kMoveFileLimit, u'U') + u"\"\r\n"_s)
+               .toUtf8()
         << false;
     QTest::newRow("log a number") << fileWith(18, u"3,4"_s).toUtf8() << false;
     QTest::newRow("binary") << QByteArray("\x00\xFF\x8E,\x01\x02\"\xFE", 8) << false;

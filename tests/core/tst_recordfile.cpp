@@ -1,7 +1,10 @@
 // The record file "tarvu.rec": layout, damaged files, Shift-JIS input and the atomic rewrite.
 #include "coretest.h"
 #include "records/recordfile.h"
+#include "records/textio.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,11 +30,23 @@ private Q_SLOTS:
     void moreThan100Entries();
     void damaged_data();
     void damaged();
+    void oneDamagedLine_data();
+    void oneDamagedLine();
+    void entriesSpreadOverLines_data();
+    void entriesSpreadOverLines();
+    void countBelowOneIsNoRecord();
+    void encodings_data();
+    void encodings();
     void zeroCountKeepsTexts();
     void sanitisedNamesKeepTheLayout();
     void shiftJisFile();
     void loadMissingOrUnreadable();
     void failedSaveKeepsOldFile();
+    void saveNeverMakesAStageWorse();
+    void saveNeverReplacesAnUnreadableFile_data();
+    void saveNeverReplacesAnUnreadableFile();
+    void damagedFileIsKeptBeforeTheRewrite();
+    void noRewriteWithoutTheCopy();
     void countText();
 };
 
@@ -41,7 +56,7 @@ void TstRecordFile::roundTrip() {
     const QString appPath = dir.path() + u'/';
     KirokuTable t;
     t[1] = {u"2024/05/06"_s, u"09:07"_s, 23, u"山田, 太郎"_s};
-    t[50] = {u"24/5/6"_s, u"23:59"_s, -12, u"Smith"_s};
+    t[50] = {u"24/5/6"_s, u"23:59"_s, 12, u"Smith"_s};
     t[100] = {u"2024/12/31"_s, u"00:00"_s, 32767, QString()};
     QVERIFY(kirokuSave(appPath, t));
     KirokuTable back;
@@ -91,29 +106,33 @@ void TstRecordFile::damaged_data() {
     QTest::addColumn<int>("entriesRead");
     QTest::addColumn<int>("men");
     QTest::addColumn<KirokuEntry>("entry");
+    QTest::addColumn<QString>("unread"); // the stages that could not be read
     const KirokuEntry none;
-    QTest::newRow("empty file") << QString() << 0 << 1 << none;
+    QTest::newRow("empty file") << QString() << 0 << 1 << none << u"1～100"_s;
     QTest::newRow("short: read part") << u"\"a\",\"b\",3,\"c\"\r\n\"d\",\"e\",4,\"f\"\r\n"_s << 2
-                                      << 2 << KirokuEntry{u"d"_s, u"e"_s, 4, u"f"_s};
-    QTest::newRow("short: rest empty") << u"\"a\",\"b\",3,\"c\"\r\n"_s << 1 << 2 << none;
-    QTest::newRow("cut inside an entry") << u"\"a\",\"b\",3,\"c\"\r\n\"d\",\"e\""_s << 1 << 2
-                                         << KirokuEntry{u"d"_s, u"e"_s, 0, QString()};
-    QTest::newRow("cut after the count") << u"\"a\",\"b\",3,\"c\"\r\n\"d\",\"e\",12"_s << 1 << 2
-                                         << KirokuEntry{u"d"_s, u"e"_s, 0, QString()};
-    QTest::newRow("count not a number")
-        << u"\"a\",\"b\",abc,\"c\"\r\n"_s << 1 << 1 << KirokuEntry{u"a"_s, u"b"_s, 0, u"c"_s};
+                                      << 2 << KirokuEntry{u"d"_s, u"e"_s, 4, u"f"_s} << u"3～100"_s;
+    QTest::newRow("short: rest empty")
+        << u"\"a\",\"b\",3,\"c\"\r\n"_s << 1 << 2 << none << u"2～100"_s;
+    QTest::newRow("cut inside an entry")
+        << u"\"a\",\"b\",3,\"c\"\r\n\"d\",\"e\""_s << 1 << 2
+        << KirokuEntry{u"d"_s, u"e"_s, 0, QString()} << u"2～100"_s;
+    QTest::newRow("cut after the count")
+        << u"\"a\",\"b\",3,\"c\"\r\n\"d\",\"e\",12"_s << 1 << 2
+        << KirokuEntry{u"d"_s, u"e"_s, 0, QString()} << u"2～100"_s;
+    QTest::newRow("count not a number") << u"\"a\",\"b\",abc,\"c\"\r\n"_s << 0 << 1
+                                        << KirokuEntry{u"a"_s, u"b"_s, 0, u"c"_s} << u"1～100"_s;
     QTest::newRow("later entries still read")
-        << u"\"a\",\"b\",abc,\"c\"\r\n\"d\",\"e\",4,\"f\"\r\n"_s << 2 << 2
-        << KirokuEntry{u"d"_s, u"e"_s, 4, u"f"_s};
-    QTest::newRow("count above 16 bits")
-        << u"\"a\",\"b\",40000,\"c\""_s << 1 << 1 << KirokuEntry{u"a"_s, u"b"_s, 0, u"c"_s};
-    QTest::newRow("count below 16 bits")
-        << u"\"a\",\"b\",-40000,\"c\""_s << 1 << 1 << KirokuEntry{u"a"_s, u"b"_s, 0, u"c"_s};
-    QTest::newRow("empty count") << u"\"a\",\"b\",,\"c\""_s << 1 << 1
-                                 << KirokuEntry{u"a"_s, u"b"_s, 0, u"c"_s};
+        << u"\"a\",\"b\",abc,\"c\"\r\n\"d\",\"e\",4,\"f\"\r\n"_s << 1 << 2
+        << KirokuEntry{u"d"_s, u"e"_s, 4, u"f"_s} << u"1, 3～100"_s;
+    QTest::newRow("count above 16 bits") << u"\"a\",\"b\",40000,\"c\""_s << 0 << 1
+                                         << KirokuEntry{u"a"_s, u"b"_s, 0, u"c"_s} << u"1～100"_s;
+    QTest::newRow("count below 16 bits") << u"\"a\",\"b\",-40000,\"c\""_s << 0 << 1
+                                         << KirokuEntry{u"a"_s, u"b"_s, 0, u"c"_s} << u"1～100"_s;
+    QTest::newRow("empty count") << u"\"a\",\"b\",,\"c\""_s << 0 << 1
+                                 << KirokuEntry{u"a"_s, u"b"_s, 0, u"c"_s} << u"1～100"_s;
     QTest::newRow("lines broken anywhere")
         << u"\"a\"\r\n\"b\"\r\n 7 \r\n\"c\"\r\n\"d\",\"e\"\r\n8\r\n\"f\""_s << 2 << 2
-        << KirokuEntry{u"d"_s, u"e"_s, 8, u"f"_s};
+        << KirokuEntry{u"d"_s, u"e"_s, 8, u"f"_s} << u"3～100"_s;
 }
 
 void TstRecordFile::damaged() {
@@ -121,11 +140,117 @@ void TstRecordFile::damaged() {
     QFETCH(int, entriesRead);
     QFETCH(int, men);
     QFETCH(KirokuEntry, entry);
+    QFETCH(QString, unread);
     int read = -1;
     const KirokuTable t = parseRecordFile(text, &read);
     QCOMPARE(read, entriesRead);
     QCOMPARE(t[men], entry);
     QCOMPARE(t[100], KirokuEntry{});
+    QCOMPARE(stageRanges(readRecordText(text).unreadStages), unread);
+}
+
+// A whole file of 100 entries with one line damaged in each way a real folder can end up with:
+// the damage costs that stage alone, every later stage reads as written.
+void TstRecordFile::oneDamagedLine_data() {
+    QTest::addColumn<QByteArray>("line"); // stage 40's line, in place of its good one
+    QTest::addColumn<bool>("textsKept");  // the damaged entry keeps its texts
+    QTest::newRow("extra field") << QByteArray("\"d40\",\"t40\",40,\"n40\",\"x\"") << true;
+    QTest::newRow("missing field") << QByteArray("\"d40\",\"t40\",40") << false;
+    QTest::newRow("unclosed quote") << QByteArray("\"d40\",\"t40,40,\"n40\"") << false;
+    QTest::newRow("text after a quote") << QByteArray("\"d40\"x,\"t40\",40,\"n40\"") << true;
+    QTest::newRow("count not a number") << QByteArray("\"d40\",\"t40\",4O,\"n40\"") << true;
+    QTest::newRow("empty line") << QByteArray() << false;
+    QTest::newRow("binary") << QByteArray("\x01\x02\"\xFF,,,,\"\"\"", 12) << false;
+}
+
+void TstRecordFile::oneDamagedLine() {
+    QFETCH(QByteArray, line);
+    QFETCH(bool, textsKept);
+    QByteArray file;
+    for (int men = 1; men <= 100; ++men)
+        file += (men == 40 ? line
+                           : "\"d" + QByteArray::number(men) + "\",\"t" + QByteArray::number(men) +
+                                 "\"," + QByteArray::number(men) + ",\"n" +
+                                 QByteArray::number(men) + "\"") +
+                "\r\n";
+    const RecordText r = readRecordText(decodeText(file));
+    QCOMPARE(r.unreadStages, std::vector<int>{40});
+    QCOMPARE(r.entries, 99);
+    for (int men : {1, 39, 41, 100})
+        QCOMPARE(r.table[men], (KirokuEntry{u"d%1"_s.arg(men), u"t%1"_s.arg(men), std::int16_t(men),
+                                            u"n%1"_s.arg(men)}));
+    QCOMPARE(r.table[40].tekazu, std::int16_t(0));
+    if (textsKept)
+        QCOMPARE(r.table[40].date, u"d40"_s);
+}
+
+// Another installation may spread its entries over the lines differently: read as before.
+void TstRecordFile::entriesSpreadOverLines_data() {
+    QTest::addColumn<QString>("separator"); // between two entries
+    QTest::addColumn<QString>("inside");    // between the fields of one entry
+    QTest::newRow("all on one line") << u","_s << u","_s;
+    QTest::newRow("a field a line") << u"\r\n"_s << u"\r\n"_s;
+    QTest::newRow("LF only") << u"\n"_s << u","_s;
+    QTest::newRow("blank lines between") << u"\r\n\r\n"_s << u","_s;
+}
+
+void TstRecordFile::entriesSpreadOverLines() {
+    QFETCH(QString, separator);
+    QFETCH(QString, inside);
+    QStringList entries;
+    for (int men = 1; men <= 100; ++men)
+        entries << QStringList{u"\"d%1\""_s.arg(men), u"\"t\""_s, QString::number(men), u"\"n\""_s}
+                       .join(inside);
+    const RecordText r = readRecordText(entries.join(separator));
+    QVERIFY(r.unreadStages.empty());
+    QCOMPARE(r.entries, 100);
+    QCOMPARE(r.table[77], (KirokuEntry{u"d77"_s, u"t"_s, 77, u"n"_s}));
+}
+
+// A count below 1 is no record, whatever the file says: it could never be beaten. Its texts stay.
+void TstRecordFile::countBelowOneIsNoRecord() {
+    const RecordText r = readRecordText(u"\"d\",\"t\",-5,\"n\"\r\n"_s.repeated(100));
+    QVERIFY(r.unreadStages.empty());
+    QCOMPARE(r.table[1], (KirokuEntry{u"d"_s, u"t"_s, 0, u"n"_s}));
+    QVERIFY(!r.table[100].hasRecord());
+}
+
+// Each line is decoded on its own: one byte that is not UTF-8 cannot garble the other names, and
+// a byte-order mark decides the encoding of the whole file.
+void TstRecordFile::encodings_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("names"); // of stages 1 and 2
+    const QByteArray yamada = QStringLiteral("山田").toUtf8();
+    QTest::newRow("UTF-8 with one Shift-JIS line")
+        << "\"d\",\"t\",1,\"" + yamada + "\"\r\n\"d\",\"t\",2,\"\x83\x84\x83\x7D\"\r\n"
+        << QStringList{u"山田"_s, u"ヤマ"_s};
+    QTest::newRow("UTF-8 with one stray byte")
+        << "\"d\",\"t\",1,\"" + yamada + "\"\r\n\"d\",\"t\",2,\"a\xFF\"\r\n"
+        << QStringList{u"山田"_s, u"a\uFFFD"_s};
+    QString utf16 = u"\"d\",\"t\",1,\"山田\"\r\n\"d\",\"t\",2,\"ヤマダ\"\r\n"_s;
+    QByteArray le("\xFF\xFE");
+    QByteArray be("\xFE\xFF");
+    for (const QChar c : utf16) {
+        le += char(c.unicode() & 0xFF);
+        le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8);
+        be += char(c.unicode() & 0xFF);
+    }
+    QTest::newRow("UTF-16 little-endian") << le << QStringList{u"山田"_s, u"ヤマダ"_s};
+    QTest::newRow("UTF-16 big-endian") << be << QStringList{u"山田"_s, u"ヤマダ"_s};
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << "\xEF\xBB\xBF\"d\",\"t\",1,\"" + yamada + "\"\r\n\"d\",\"t\",2,\"x\"\r\n"
+        << QStringList{u"山田"_s, u"x"_s};
+}
+
+void TstRecordFile::encodings() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, names);
+    const KirokuTable t = parseRecordFile(decodeText(bytes));
+    QCOMPARE(t[1].name, names[0]);
+    QCOMPARE(t[2].name, names[1]);
+    QCOMPARE(t[1].date, u"d"_s); // no byte-order mark left in the first field
+    QCOMPARE(t[2].tekazu, std::int16_t(2));
 }
 
 void TstRecordFile::zeroCountKeepsTexts() {
@@ -194,6 +319,143 @@ void TstRecordFile::failedSaveKeepsOldFile() {
     QCOMPARE(coretest::entries(dir.path()), QStringList{QLatin1StringView(kRecordFileName)});
 #else
     QSKIP("needs a Unix system to make writes fail");
+#endif
+}
+
+// A record write reads the file again first: a better entry there (from a second copy of the game,
+// say) is kept, in the file and in the table handed back; a worse one or a tie gives way.
+void TstRecordFile::saveNeverMakesAStageWorse() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString appPath = dir.path() + u'/';
+    KirokuTable onDisk;
+    onDisk[1] = {u"2026/01/01"_s, u"01:00"_s, 10, u"other copy"_s};
+    onDisk[2] = {u"2026/01/01"_s, u"02:00"_s, 50, u"other copy"_s};
+    onDisk[3] = {u"2026/01/01"_s, u"03:00"_s, 30, u"other copy"_s};
+    onDisk[4] = {u"2026/01/01"_s, u"04:00"_s, 44, u"other copy"_s};
+    QVERIFY(kirokuSave(appPath, onDisk));
+    KirokuTable mine;
+    mine[1] = {u"2026/02/02"_s, u"01:00"_s, 20, u"me"_s}; // worse than the file: the file's stays
+    mine[2] = {u"2026/02/02"_s, u"02:00"_s, 40, u"me"_s}; // better: mine
+    mine[3] = {u"2026/02/02"_s, u"03:00"_s, 30, u"me"_s}; // a tie: mine, the one just made
+    mine[5] = {u"2026/02/02"_s, u"05:00"_s, 5, u"me"_s};  // stage 4: only the file's
+    const RecordSave save = saveRecordFile(appPath, mine);
+    QVERIFY2(save.ok, qPrintable(save.error));
+    QVERIFY(save.backup.isEmpty());
+    KirokuTable expected = mine;
+    expected[1] = onDisk[1];
+    expected[4] = onDisk[4];
+    QCOMPARE(save.table, expected);
+    KirokuTable back;
+    QCOMPARE(kirokuLoad(appPath, back), LoadResult::Loaded);
+    QCOMPARE(back, expected);
+}
+
+// A file that exists but cannot be read is never replaced; the message says why.
+void TstRecordFile::saveNeverReplacesAnUnreadableFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << u"folder"_s;
+    QTest::newRow("too large") << u"too large"_s;
+    QTest::newRow("link to nothing") << u"link to nothing"_s;
+}
+
+void TstRecordFile::saveNeverReplacesAnUnreadableFile() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString appPath = dir.path() + u'/';
+    const QString path = appPath + QLatin1StringView(kRecordFileName);
+    QByteArray before;
+    if (kind == u"folder") {
+        QVERIFY(QDir(dir.path()).mkdir(QLatin1StringView(kRecordFileName)));
+    } else if (kind == u"too large") {
+        before = QByteArray(kRecordFileLimit + 1, ' ');
+        QVERIFY(coretest::writeBytes(path, before));
+    } else {
+        QVERIFY(QFile::link(dir.filePath(u"gone"_s), path));
+    }
+    KirokuTable t;
+    t[1] = {u"d"_s, u"t"_s, 5, u"n"_s};
+    const RecordSave save = saveRecordFile(appPath, t);
+    QVERIFY(!save.ok);
+    QVERIFY2(save.error.contains(u"tarvu.rec"_s) && save.error.contains(u"保存できません"_s),
+             qPrintable(save.error));
+    QCOMPARE(coretest::readBytes(path), before);
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"gone"_s)));
+    QCOMPARE(coretest::entries(dir.path()), QStringList{QLatin1StringView(kRecordFileName)});
+}
+
+// Before a damaged file is replaced, its bytes are kept beside it: under the plain name first,
+// under a dated name when that holds something else, and not again when it holds the same.
+void TstRecordFile::damagedFileIsKeptBeforeTheRewrite() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString appPath = dir.path() + u'/';
+    const QString path = appPath + QLatin1StringView(kRecordFileName);
+    const QByteArray damaged = "\"d\",\"t\",7,\"n\"\r\n\"broken\r\n\"d3\",\"t3\",3,\"n3\"\r\n";
+    QVERIFY(coretest::writeBytes(path, damaged));
+    const RecordLoad load = loadRecordFile(appPath);
+    QCOMPARE(load.status, LoadResult::Loaded);
+    QCOMPARE(stageRanges(load.unreadStages), u"2, 4～100"_s);
+    QCOMPARE(load.table[3].tekazu, std::int16_t(3));
+
+    KirokuTable t = load.table;
+    t[2] = {u"d2"_s, u"t2"_s, 2, u"n2"_s};
+    RecordSave save = saveRecordFile(appPath, t);
+    QVERIFY2(save.ok, qPrintable(save.error));
+    QCOMPARE(save.backup, u"tarvu.rec.bak"_s);
+    QCOMPARE(coretest::readBytes(path + u".bak"_s), damaged);
+    QCOMPARE(save.table, t);
+    QVERIFY(loadRecordFile(appPath).unreadStages.empty());
+
+    // A clean file needs no copy.
+    save = saveRecordFile(appPath, t);
+    QVERIFY(save.ok && save.backup.isEmpty());
+
+    // Damaged again, differently: the first copy stays, the new one gets a dated name.
+    const QByteArray damaged2 = damaged + "junk";
+    QVERIFY(coretest::writeBytes(path, damaged2));
+    save = saveRecordFile(appPath, t);
+    QVERIFY2(save.ok, qPrintable(save.error));
+    QVERIFY2(
+        QRegularExpression(u"^tarvu\\.rec\\.\\d{8}-\\d{6}\\.bak$"_s).match(save.backup).hasMatch(),
+        qPrintable(save.backup));
+    QCOMPARE(coretest::readBytes(path + u".bak"_s), damaged);
+    QCOMPARE(coretest::readBytes(dir.filePath(save.backup)), damaged2);
+
+    // The same damage once more: that content is kept already.
+    QVERIFY(coretest::writeBytes(path, damaged));
+    save = saveRecordFile(appPath, t);
+    QVERIFY(save.ok);
+    QCOMPARE(save.backup, u"tarvu.rec.bak"_s);
+    QCOMPARE(coretest::entries(dir.path()).size(), 3);
+}
+
+// When the copy of a damaged file cannot be made, the damaged file is not replaced either.
+void TstRecordFile::noRewriteWithoutTheCopy() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString appPath = dir.path() + u'/';
+    const QString path = appPath + QLatin1StringView(kRecordFileName);
+    const QByteArray damaged = "\"d\",\"t\",7\r\n";
+    QVERIFY(coretest::writeBytes(path, damaged));
+    QVERIFY(QFile::link(u"/dev/null"_s, path + u".bak"_s)); // no writer writes through it
+    KirokuTable t;
+    t[1] = {u"d"_s, u"t"_s, 5, u"n"_s};
+    // The plain name is taken by the link, the dated one is free: the copy goes there.
+    RecordSave save = saveRecordFile(appPath, t);
+    QVERIFY2(save.ok, qPrintable(save.error));
+    QVERIFY(save.backup.endsWith(u".bak"_s) && save.backup != u"tarvu.rec.bak"_s);
+    QCOMPARE(coretest::readBytes(dir.filePath(save.backup)), damaged);
+
+    // Now a folder where no copy can be written at all.
+    QVERIFY(coretest::writeBytes(path, damaged));
+#ifdef Q_OS_UNIX
+    QVERIFY(coretest::withWritesFailing(dir.path(), [&] {
+        const RecordSave failed = saveRecordFile(appPath, t);
+        return !failed.ok && failed.error.contains(u"残せませんでした"_s);
+    }));
+    QCOMPARE(coretest::readBytes(path), damaged);
 #endif
 }
 

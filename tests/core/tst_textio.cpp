@@ -137,13 +137,14 @@ void TstTextio::decodesShiftJis() {
 void TstTextio::readTextFileStatus() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QCOMPARE(readTextFile(dir.filePath(u"none"_s)).status, ReadStatus::Missing);
+    QCOMPARE(readTextFile(dir.filePath(u"none"_s), kStageFileLimit).status, ReadStatus::Missing);
     QVERIFY(coretest::writeBytes(dir.filePath(u"sjis"_s), "\x8E\x52\x93\x63"));
-    const TextFile f = readTextFile(dir.filePath(u"sjis"_s));
+    const TextFile f = readTextFile(dir.filePath(u"sjis"_s), kStageFileLimit);
     QCOMPARE(f.status, ReadStatus::Ok);
     QCOMPARE(f.text, u"山田"_s);
     QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
-    QCOMPARE(readTextFile(dir.filePath(u"folder"_s)).status, ReadStatus::Unreadable);
+    QCOMPARE(readTextFile(dir.filePath(u"folder"_s), kStageFileLimit).status,
+             ReadStatus::Unreadable);
 }
 
 void TstTextio::atomicWriteReplaces() {

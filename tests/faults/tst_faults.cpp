@@ -47,14 +47,26 @@ constexpr bool kUnderAsan = false;
 constexpr bool kUnderAsan = false;
 #endif
 
-// Two complete contents of every file, different in their text and their length.
+// Two complete contents of every file, different in their text and their length. The two record
+// tables tie on every count, so that a record write (which never makes a stage worse than the
+// file holds) writes either of them over the other.
 KirokuTable table(int v) {
     KirokuTable t;
     for (int men = 1; men <= kStages; ++men)
         t[men] = {u"2024/0%1/%2"_s.arg(v + 1).arg(men % 28 + 1), u"12:%1"_s.arg(men % 60),
-                  std::int16_t(men + 100 * v), v ? u"二番目の記録 %1"_s.arg(men) : u"first"_s};
+                  std::int16_t(men + 100), v ? u"二番目の記録 %1"_s.arg(men) : u"first"_s};
     return t;
 }
+
+// The old record file with one damaged line (an extra field on stage 5): a record write must first
+// keep a copy of it, and a write that fails must leave neither the copy nor a changed file.
+QByteArray damagedRecordFile() {
+    QString text = formatRecordFile(table(0));
+    const qsizetype line5 = text.indexOf(u"\"first\""_s, text.indexOf(u",105,"_s));
+    text.insert(line5 + 7, u",\"extra\""_s);
+    return encodeText(text);
+}
+const QString kOverDamaged = u"record file over a damaged one"_s;
 
 QString tejun(int v) {
     return v ? u"UD"_s.repeated(900) : u"LURD"_s.repeated(300);
@@ -89,7 +101,7 @@ struct WriterCase {
 QString g_sources;
 
 WriterCase writerCase(const QString& which) {
-    if (which == u"record file")
+    if (which == u"record file" || which == kOverDamaged)
         return {QString::fromLatin1(kRecordFileName), [](const QString& app, int v) {
                     Outcome o;
                     o.ok = kirokuSave(app, table(v), &o.error);
@@ -198,15 +210,16 @@ class TstFaults : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void readOnlyFolder_data() { writers(); }
+    void readOnlyFolder_data() { writers(true); }
     void readOnlyFolder();
-    void writeFailsPartWay_data() { writers(); }
+    void writeFailsPartWay_data() { writers(true); }
     void writeFailsPartWay();
-    void killedWhileSaving_data() { writers(); }
+    void killedWhileSaving_data() { writers(false); }
     void killedWhileSaving();
 
 private:
-    void writers();
+    // With `damaged`, also the record write over a damaged file, whose first step is the copy.
+    void writers(bool damaged);
     // The folder with the old contents (v0) in place, and the bytes of both contents.
     bool prepare(const WriterCase& w, QTemporaryDir& app, QByteArray (&bytes)[2]);
     QTemporaryDir m_sources;
@@ -228,10 +241,12 @@ void TstFaults::initTestCase() {
     QFile::setPermissions(g_sources, QFileDevice::Permissions(0x7755));
 }
 
-void TstFaults::writers() {
+void TstFaults::writers(bool damaged) {
     QTest::addColumn<QString>("which");
     for (const char* w : {"record file", "solution file", "saved position", "merged record file"})
         QTest::newRow(w) << QString::fromLatin1(w);
+    if (damaged)
+        QTest::newRow(qPrintable(kOverDamaged)) << kOverDamaged;
 }
 
 bool TstFaults::prepare(const WriterCase& w, QTemporaryDir& app, QByteArray (&bytes)[2]) {
@@ -242,6 +257,13 @@ bool TstFaults::prepare(const WriterCase& w, QTemporaryDir& app, QByteArray (&by
         if (!w.write(appPath, v).ok)
             return false;
         bytes[v] = readBytes(appPath + w.fileName);
+    }
+    if (w.fileName == QLatin1StringView(kRecordFileName) && bytes[0] != damagedRecordFile() &&
+        QLatin1StringView(QTest::currentDataTag()) == kOverDamaged) {
+        bytes[0] = damagedRecordFile();
+        QFile f(appPath + w.fileName);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes[0]) != bytes[0].size())
+            return false;
     }
     return !bytes[0].isEmpty() && !bytes[1].isEmpty() && bytes[0] != bytes[1] &&
            entries(app.path()) == QStringList{w.fileName};

@@ -225,8 +225,9 @@ void TstKansei::solutionFile() {
     QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files), before);
 }
 
-// The record file cannot be replaced (its name is taken by a folder, which stops even root): an
-// error box names the file, and the table keeps the new record for the next save.
+// The record file cannot be replaced (its name is taken by a folder, which stops even root, and
+// which no record write may replace): an error box names the file and says why, and the table
+// keeps the new record for the next save.
 void TstKansei::failedRecordWriteKeepsTheRecord() {
     recordstest::Fixture fx;
     QVERIFY(QDir(fx.dir.path()).mkdir(u"tarvu.rec"_s));
@@ -239,7 +240,8 @@ void TstKansei::failedRecordWriteKeepsTheRecord() {
     QCOMPARE(fx.platform.messages[0].title, u"エラー"_s);
     QVERIFY2(fx.platform.messages[0].text.contains(u"tarvu.rec"_s),
              qPrintable(fx.platform.messages[0].text));
-    QVERIFY(fx.platform.messages[0].text.contains(u"書き込めません"_s));
+    QVERIFY(fx.platform.messages[0].text.contains(u"通常のファイルではありません"_s));
+    QVERIFY(fx.platform.messages[0].text.contains(u"保存できません"_s));
     QCOMPARE(fx.game.kiroku[3].tekazu, std::int16_t(12));
     QVERIFY(QFileInfo(fx.path(u"tarvu.rec"_s)).isDir());
 

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
 using namespace tarvu;
 
 namespace {
@@ -659,7 +660,7 @@ void TestSaved::replayClearedLogOpensNoDialog() {
     w->Timer2_Timer();
     w->Timer1_Timer();
     w->Timer2_Timer();
-    QCOMPARE(w->play().saigenIdx, std::int16_t(1));
+    QCOMPARE(w->play().saigenIdx, qsizetype(1));
     finishMove(*w);
     runReplay(*w);
 
@@ -782,16 +783,19 @@ void TestSaved::fromFileStartsFromStageStart() {
 void TestSaved::fromFileMissingOrInvalid_data() {
     QTest::addColumn<bool>("present");
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("missing") << false << QByteArray();
-    QTest::newRow("empty sequence") << true << QByteArray("\"\"\r\n");
-    QTest::newRow("empty file") << true << QByteArray();
-    QTest::newRow("letter not a move") << true << QByteArray("\"RRxD\"\r\n");
-    QTest::newRow("lower case") << true << QByteArray("\"rrr\"\r\n");
+    QTest::addColumn<QString>("why"); // what the error box says is wrong with a present file
+    QTest::newRow("missing") << false << QByteArray() << QString();
+    QTest::newRow("empty sequence") << true << QByteArray("\"\"\r\n") << u"手順がありません"_s;
+    QTest::newRow("empty file") << true << QByteArray() << u"手順がありません"_s;
+    QTest::newRow("letter not a move")
+        << true << QByteArray("\"RRxD\"\r\n") << u"U, D, L, R 以外の文字"_s;
+    QTest::newRow("lower case") << true << QByteArray("\"rrr\"\r\n") << u"U, D, L, R 以外の文字"_s;
 }
 
 void TestSaved::fromFileMissingOrInvalid() {
     QFETCH(bool, present);
     QFETCH(QByteArray, file);
+    QFETCH(QString, why);
     if (present)
         writeFile(QStringLiteral("tarvu.1"), file);
     playKeys(*w, QStringLiteral("RRRD"));
@@ -799,7 +803,13 @@ void TestSaved::fromFileMissingOrInvalid() {
     w->mnuSaigenFile_Click(); // Yes to the question, then no usable file
     QCOMPARE(m_platform->messages.size(), std::size_t(2));
     QVERIFY(m_platform->messages[0].yesNo);
-    QCOMPARE(m_platform->messages[1].text, kNoSolution);
+    // "Not recorded" only when there is no file; a damaged one is named, with what is wrong.
+    if (present) {
+        const QString& text = m_platform->messages[1].text;
+        QVERIFY2(text.contains(u"「tarvu.1」"_s) && text.contains(why), qPrintable(text));
+    } else {
+        QCOMPARE(m_platform->messages[1].text, kNoSolution);
+    }
     QCOMPARE(m_platform->messages[1].title, QStringLiteral("エラー"));
     QCOMPARE(stateOf(*w), before);
 }

@@ -38,7 +38,7 @@ void TestShippedStages::initTestCase() {
     QFile f(m_path);
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(m_path));
     m_bytes = f.readAll();
-    const TextFile text = readTextFile(m_path);
+    const TextFile text = readTextFile(m_path, kStageFileLimit);
     QCOMPARE(text.status, ReadStatus::Ok);
     Solver solver;
     for (const QString& line : splitLines(text.text)) {

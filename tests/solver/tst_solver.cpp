@@ -166,14 +166,14 @@ void TestSolver::writtenSolutionReplaysToTheExit() {
     QVERIFY(dir.isValid());
     const QString appPath = dir.path() + u'/';
     QVERIFY(writeSolutionFile(appPath, 7, QString::fromStdString(r.path)));
-    const auto read = readSolutionFile(appPath, 7);
-    QVERIFY(read);
-    QCOMPARE(read->toStdString(), r.path);
+    const SolutionRead read = readSolutionFile(appPath, 7);
+    QCOMPARE(read.status, ReadStatus::Ok);
+    QCOMPARE(read.moves.toStdString(), r.path);
 
     Game g;
     Play play(g);
     play.loadStage(stage);
-    g.tejun = *read;
+    g.tejun = read.moves;
     play.beginReplay();
     bool ended = false;
     for (int guard = 0; guard < 100000 && !ended; ++guard) {

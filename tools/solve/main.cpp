@@ -73,11 +73,11 @@ struct StageFile {
 };
 
 std::optional<StageFile> readStageFile(const QString& path, QString* error) {
-    const TextFile f = readTextFile(path);
+    const TextFile f = readTextFile(path, kStageFileLimit);
     if (f.status != ReadStatus::Ok) {
         *error = QStringLiteral("cannot read \"%1\": %2")
                      .arg(path, f.status == ReadStatus::Missing ? QStringLiteral("no such file")
-                                                                : QStringLiteral("unreadable"));
+                                                                : f.reason);
         return std::nullopt;
     }
     StageFile sf;
