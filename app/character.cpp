@@ -1,5 +1,8 @@
 #include "app/character.h"
 
+#include "records/textio.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -14,8 +17,22 @@ bool namesExistingFile(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+QString characterFileProblem(const QString& path) {
+    // A folder is no file at all, as a file that is gone.
+    QString reason;
+    if (path.isEmpty() || QFileInfo(path).isDir() ||
+        checkReadable(path, kPictureFileLimit, &reason) != ReadStatus::Unreadable)
+        return {};
+    return reason;
+}
+
+QString characterFileMessage(const QString& path, const QString& problem) {
+    return QStringLiteral("キャラクタのファイル「%1」を使えません。\n（%2）")
+        .arg(QDir::toNativeSeparators(path), problem);
+}
+
 QPixmap loadCharacterPicture(const QString& path) {
-    if (!namesExistingFile(path))
+    if (path.isEmpty() || checkReadable(path, kPictureFileLimit) != ReadStatus::Ok)
         return {};
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);

@@ -18,4 +18,12 @@ QPixmap loadCharacterPicture(const QString& path);
 // current folder.
 bool namesExistingFile(const QString& path);
 
+// Why a character file that is there cannot be used: something other than a regular file (a pipe
+// or a device would hang or flood the reader), or larger than any icon. Empty when it can be
+// read, and when nothing (or only a folder) is there.
+QString characterFileProblem(const QString& path);
+
+// The message for an "エラー" box about that file.
+QString characterFileMessage(const QString& path, const QString& problem);
+
 } // namespace tarvu

@@ -44,12 +44,25 @@ QPoint ontoAScreen(const QPoint& pos, int width) {
 
 } // namespace
 
+QString programFolder() {
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
+}
+
 void frmMain::Form_Load() {
     // 1. The program folder; a caller (a test) may have chosen one beforehand.
     if (m_game.appPath.isEmpty())
-        m_game.appPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+        m_game.appPath = programFolder();
     if (!m_game.appPath.endsWith(QDir::separator()))
         m_game.appPath += QDir::separator();
+
+    // A settings file that cannot be used is said once; the game starts with the defaults.
+    if (const QString problem = m_platform.settingsProblem(); !problem.isEmpty()) {
+        showError(
+            QStringLiteral("設定ファイル「%1」を使えません。\n（%2）\n設定は既定の値で始めます。"
+                           "このファイルが使えるようになるまで、設定は保存されません。")
+                .arg(m_platform.settingsLocation(), problem));
+        m_settingsFailureShown = true;
+    }
 
     // 2. The window's outer top-left corner where the last End command left it.
     {
@@ -69,7 +82,7 @@ void frmMain::Form_Load() {
     m_game.playerName = m_platform.setting(kOption, QStringLiteral("PlayerName"), kUnregistered);
     if (m_game.playerName == kUnregistered) {
         m_game.playerName = m_platform.ownerName();
-        m_platform.setSetting(kOption, QStringLiteral("PlayerName"), m_game.playerName);
+        startupSetting(kOption, QStringLiteral("PlayerName"), m_game.playerName);
     }
 
     // 4. The warning-sound switch.
@@ -77,14 +90,18 @@ void frmMain::Form_Load() {
         leadingNumber(m_platform.setting(kOption, QStringLiteral("BeepSw"), QStringLiteral("0"))));
 
     // 5. The character picture. A file that is gone clears the setting; one that is there but is
-    // no picture just gives the built-in picture. Neither is reported.
+    // no picture just gives the built-in picture, unreported. One that is no regular file or is
+    // far too large is not read at all: the box says why, and the setting stays for the player to
+    // mend.
     QPixmap picture;
     const QString character = m_platform.setting(kOption, QStringLiteral("Character"), QString());
     if (!character.isEmpty()) {
-        if (namesExistingFile(character))
+        if (const QString problem = characterFileProblem(character); !problem.isEmpty())
+            showError(characterFileMessage(character, problem));
+        else if (namesExistingFile(character))
             picture = loadCharacterPicture(character);
         else
-            m_platform.setSetting(kOption, QStringLiteral("Character"), QString());
+            startupSetting(kOption, QStringLiteral("Character"), QString());
     }
     setCharacterPicture(picture.isNull() ? builtInCharacter() : picture);
 
@@ -93,6 +110,22 @@ void frmMain::Form_Load() {
     if (!panicResumeCheck())
         openStartStage();
     Timer1->start();
+}
+
+void frmMain::settingsNotSaved(const QString& consequence) {
+    QString text = QStringLiteral("設定ファイル「%1」に書き込めませんでした。")
+                       .arg(m_platform.settingsLocation());
+    if (!consequence.isEmpty())
+        text += u'\n' + consequence;
+    showError(text);
+}
+
+void frmMain::startupSetting(const QString& section, const QString& key, const QString& value) {
+    // Start-up says a failing store once, however many of its writes fail.
+    if (!m_platform.setSetting(section, key, value) && !m_settingsFailureShown) {
+        m_settingsFailureShown = true;
+        settingsNotSaved({});
+    }
 }
 
 void frmMain::openStartStage() {
@@ -110,10 +143,12 @@ void frmMain::mnuEnd_Click() {
     m_platform.stopSounds();
     const QSizeF dpi = screenDpi();
     const QPoint corner = frameGeometry().topLeft();
-    m_platform.setSetting(kWindowPos, QStringLiteral("Top"),
-                          pixelsToTwipsText(corner.y(), dpi.height()));
-    m_platform.setSetting(kWindowPos, QStringLiteral("Left"),
-                          pixelsToTwipsText(corner.x(), dpi.width()));
+    const bool top = m_platform.setSetting(kWindowPos, QStringLiteral("Top"),
+                                           pixelsToTwipsText(corner.y(), dpi.height()));
+    const bool left = m_platform.setSetting(kWindowPos, QStringLiteral("Left"),
+                                            pixelsToTwipsText(corner.x(), dpi.width()));
+    if (!top || !left)
+        settingsNotSaved(QStringLiteral("ウィンドウの位置は保存されません。"));
     m_platform.endProgram();
 }
 

@@ -164,6 +164,12 @@ void frmSettei::cmdSanshou_Click() {
 
 void frmSettei::cmdPreview_Click() {
     const QString path = txtFile->text();
+    if (const QString problem = characterFileProblem(path); !problem.isEmpty()) {
+        showPreview({});
+        m_main.platform().message(this, characterFileMessage(path, problem),
+                                  QStringLiteral("エラー"));
+        return;
+    }
     if (namesExistingFile(path)) {
         showPreview(loadCharacterPicture(path));
         return;
@@ -183,25 +189,32 @@ void frmSettei::cmdOK_Click() {
                   QStringLiteral("エラー"));
         return;
     }
+    // Every write is checked; the settings hold for this run either way, and one box says when
+    // they did not reach the store.
+    bool stored = true;
+    auto write = [&](const QString& key, const QString& value) {
+        stored = p.setSetting(kOption, key, value) && stored;
+    };
     g.playerName = name;
-    p.setSetting(kOption, QStringLiteral("PlayerName"), g.playerName);
+    write(QStringLiteral("PlayerName"), g.playerName);
     g.beepSw = chkBeepSw->isChecked() ? 1 : 0;
-    p.setSetting(kOption, QStringLiteral("BeepSw"), QString::number(g.beepSw));
-    p.setSetting(kOption, kCharacter, QString());
+    write(QStringLiteral("BeepSw"), QString::number(g.beepSw));
+    write(kCharacter, QString());
     m_main.setCharacterPicture(builtInCharacter());
-    if (optNaizou->isChecked()) {
-        accept();
-        return;
-    }
     // A path that names no file, or no picture, leaves the built-in picture in force.
-    const QString path = txtFile->text();
-    const QPixmap picture = loadCharacterPicture(path);
-    if (picture.isNull()) {
-        accept();
-        return;
+    if (!optNaizou->isChecked()) {
+        const QString path = txtFile->text();
+        if (const QString problem = characterFileProblem(path); !problem.isEmpty())
+            p.message(this, characterFileMessage(path, problem), QStringLiteral("エラー"));
+        const QPixmap picture = loadCharacterPicture(path);
+        if (!picture.isNull()) {
+            write(kCharacter, path);
+            m_main.setCharacterPicture(picture);
+        }
     }
-    p.setSetting(kOption, kCharacter, path);
-    m_main.setCharacterPicture(picture);
+    if (!stored)
+        m_main.settingsNotSaved(
+            QStringLiteral("変えた設定は、ゲームを終えるまでの間だけ有効です。"));
     accept();
 }
 

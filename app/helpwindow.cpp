@@ -1,5 +1,7 @@
 #include "app/helpwindow.h"
 
+#include "records/textio.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -9,16 +11,116 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarvu {
 
 QString findHelpFile(const QString& appPath) {
     const QString name = QString::fromLatin1(kHelpFileName);
     for (const QString& candidate : {name, appPath + name}) {
         const QFileInfo fi(candidate);
-        if (fi.isFile())
+        if (fi.exists())
             return fi.absoluteFilePath();
     }
     return {};
+}
+
+HtmlNesting htmlNesting(const QString& html) {
+    // Elements without an end tag, and those whose end tag may be left out (the next one of the
+    // kind, or the end of the parent, closes them), add no depth.
+    static const QStringList kFlat = {
+        QStringLiteral("area"),   QStringLiteral("base"),     QStringLiteral("br"),
+        QStringLiteral("col"),    QStringLiteral("embed"),    QStringLiteral("hr"),
+        QStringLiteral("img"),    QStringLiteral("input"),    QStringLiteral("link"),
+        QStringLiteral("meta"),   QStringLiteral("param"),    QStringLiteral("source"),
+        QStringLiteral("track"),  QStringLiteral("wbr"),      QStringLiteral("p"),
+        QStringLiteral("li"),     QStringLiteral("dt"),       QStringLiteral("dd"),
+        QStringLiteral("tr"),     QStringLiteral("td"),       QStringLiteral("th"),
+        QStringLiteral("thead"),  QStringLiteral("tbody"),    QStringLiteral("tfoot"),
+        QStringLiteral("option"), QStringLiteral("colgroup"), QStringLiteral("caption")};
+    HtmlNesting deepest;
+    QStringList open;
+    int tables = 0;
+    const qsizetype n = html.size();
+    for (qsizetype i = html.indexOf(u'<'); i >= 0 && i < n; i = html.indexOf(u'<', i + 1)) {
+        if (html.mid(i, 4) == QLatin1StringView("<!--")) {
+            const qsizetype end = html.indexOf(QLatin1StringView("-->"), i + 4);
+            if (end < 0)
+                break;
+            i = end;
+            continue;
+        }
+        qsizetype j = i + 1;
+        const bool closing = j < n && html.at(j) == u'/';
+        if (closing)
+            ++j;
+        const qsizetype nameStart = j;
+        while (j < n && (html.at(j).isLetterOrNumber()))
+            ++j;
+        if (j == nameStart)
+            continue; // "<!DOCTYPE", "< ", a stray "<"
+        const QString name = html.mid(nameStart, j - nameStart).toLower();
+        const qsizetype close = html.indexOf(u'>', j);
+        const bool selfClosing = close > 0 && html.at(close - 1) == u'/';
+        if (kFlat.contains(name) || selfClosing)
+            continue;
+        if (!closing) {
+            open.append(name);
+            if (name == u"table")
+                ++tables;
+            deepest.all = std::max(deepest.all, int(open.size()));
+            deepest.tables = std::max(deepest.tables, tables);
+            continue;
+        }
+        const qsizetype at = open.lastIndexOf(name);
+        if (at < 0)
+            continue; // an end tag without its start closes nothing
+        for (qsizetype k = at; k < open.size(); ++k)
+            if (open.at(k) == u"table")
+                --tables;
+        open.resize(at);
+    }
+    return deepest;
+}
+
+namespace {
+
+QString nestingProblem(const QString& html) {
+    const HtmlNesting n = htmlNesting(html);
+    if (n.tables > kMaxTableNesting)
+        return QStringLiteral("表が深く入れ子になりすぎています（%1 段。上限は %2 段です）")
+            .arg(n.tables)
+            .arg(kMaxTableNesting);
+    if (n.all > kMaxHtmlNesting)
+        return QStringLiteral("要素が深く入れ子になりすぎています（%1 段。上限は %2 段です）")
+            .arg(n.all)
+            .arg(kMaxHtmlNesting);
+    return {};
+}
+
+} // namespace
+
+QString helpDocumentProblem(const QString& path) {
+    const TextFile f = readTextFile(path, kHelpFileLimit);
+    if (f.status == ReadStatus::Missing)
+        return QStringLiteral("ファイルがありません");
+    if (f.status == ReadStatus::Unreadable)
+        return f.reason;
+    return nestingProblem(f.text);
+}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
+    const QUrl url = name.isRelative() ? source().resolved(name) : name;
+    if (!url.isLocalFile())
+        return QTextBrowser::loadResource(type, name);
+    const QString path = url.toLocalFile();
+    const bool picture = type == QTextDocument::ImageResource;
+    const TextFile f = readTextFile(path, picture ? kPictureFileLimit : kHelpFileLimit);
+    if (f.status != ReadStatus::Ok)
+        return {};
+    if (!picture && !nestingProblem(f.text).isEmpty())
+        return {};
+    return f.bytes;
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -40,7 +142,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     cmdBack->setEnabled(false);
     cmdForward->setEnabled(false);
 
-    browser = new QTextBrowser(this);
+    browser = new HelpBrowser(this);
     browser->setOpenExternalLinks(true);
 
     auto* bar = new QHBoxLayout;
@@ -60,7 +162,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(browser, &QTextBrowser::forwardAvailable, cmdForward, &QToolButton::setEnabled);
 }
 
-void HelpWindow::openDocument(const QString& appPath) {
+QString HelpWindow::openDocument(const QString& appPath) {
     const QString path = findHelpFile(appPath);
     if (path.isEmpty()) {
         browser->clearHistory();
@@ -71,22 +173,35 @@ void HelpWindow::openDocument(const QString& appPath) {
                 .arg(QString::fromLatin1(kHelpFileName),
                      QDir::toNativeSeparators(appPath).toHtmlEscaped()));
         cmdMokuji->setEnabled(false);
-        return;
+        return {};
+    }
+    if (const QString why = helpDocumentProblem(path); !why.isEmpty()) {
+        browser->clearHistory();
+        browser->clear();
+        cmdMokuji->setEnabled(false);
+        return QStringLiteral("ヘルプファイル「%1」を開けません。\n（%2）")
+            .arg(QDir::toNativeSeparators(path), why);
     }
     cmdMokuji->setEnabled(true);
     // The document begins with its contents and its index: its start is the topics overview.
     browser->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
     browser->clearHistory();
+    return {};
 }
 
-HelpWindow* showHelpWindow(QWidget* parent, const QString& appPath) {
+HelpWindow* showHelpWindow(QWidget* parent, const QString& appPath, QString* problem) {
     // One help window at a time; a second command brings it forward at the start again.
     static QPointer<HelpWindow> window;
     if (!window) {
         window = new HelpWindow(parent);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
-    window->openDocument(appPath);
+    if (const QString why = window->openDocument(appPath); !why.isEmpty()) {
+        window->close();
+        if (problem)
+            *problem = why;
+        return nullptr;
+    }
     window->show();
     window->raise();
     window->activateWindow();

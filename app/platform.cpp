@@ -1,6 +1,7 @@
 #include "app/platform.h"
 
 #include "app/helpwindow.h"
+#include "app/settingsstore.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,7 +10,6 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -25,23 +25,26 @@ namespace tarvu {
 Platform::Platform() = default;
 Platform::~Platform() = default;
 
-QSettings& Platform::settings() {
-    if (!m_settings)
-        m_settings = std::make_unique<QSettings>(QStringLiteral("tarvu"), QStringLiteral("tarvu"));
-    return *m_settings;
+SettingsStore& Platform::store() {
+    if (!m_store)
+        m_store = std::make_unique<SettingsStore>();
+    return *m_store;
 }
 
 QString Platform::setting(const QString& section, const QString& key, const QString& defaultValue) {
-    const QVariant v = settings().value(section + u'/' + key, defaultValue);
-    // An unquoted value with commas, typed into the file by hand, reads back as a list.
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(u',');
-    return v.toString();
+    return store().value(section, key, defaultValue);
 }
 
-void Platform::setSetting(const QString& section, const QString& key, const QString& value) {
-    settings().setValue(section + u'/' + key, value);
-    settings().sync();
+bool Platform::setSetting(const QString& section, const QString& key, const QString& value) {
+    return store().setValue(section, key, value);
+}
+
+QString Platform::settingsLocation() {
+    return store().location();
+}
+
+QString Platform::settingsProblem() {
+    return store().openProblem();
 }
 
 QString ownerNameFromGecos(const char* gecos) {
@@ -173,7 +176,9 @@ public:
     }
 
     void openHelp(QWidget* parent, const QString& appPath) override {
-        showHelpWindow(parent, appPath);
+        QString problem;
+        if (!showHelpWindow(parent, appPath, &problem))
+            message(parent, problem, QStringLiteral("エラー"));
     }
 
     QString ownerName() override { return accountOwnerName(); }

@@ -9,9 +9,10 @@
 
 class QDialog;
 class QWidget;
-class QSettings;
 
 namespace tarvu {
+
+class SettingsStore;
 
 class Platform {
 public:
@@ -42,19 +43,24 @@ public:
     virtual QString ownerName() = 0;
     virtual QDateTime now() = 0;
 
-    // The per-user settings store: text values by section and key.
+    // The per-user settings store: text values by section and key. A write goes through to the
+    // disk and is checked: false when it did not get there (the value holds for this run).
     virtual QString setting(const QString& section, const QString& key,
                             const QString& defaultValue);
-    virtual void setSetting(const QString& section, const QString& key, const QString& value);
+    [[nodiscard]] virtual bool setSetting(const QString& section, const QString& key,
+                                          const QString& value);
+    // Where the store lives, to name it in a message.
+    virtual QString settingsLocation();
+    // Why the store's file could not be used at all (then nothing is saved); empty when it can.
+    virtual QString settingsProblem();
 
     // Ends the program at once.
     virtual void endProgram() = 0;
 
-protected:
-    QSettings& settings();
-
 private:
-    std::unique_ptr<QSettings> m_settings;
+    SettingsStore& store();
+
+    std::unique_ptr<SettingsStore> m_store;
 };
 
 // The real services: Qt's dialogs, Qt Multimedia, QSettings and the account database.

@@ -1,5 +1,6 @@
 #include "app/settingsvalues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -61,7 +62,10 @@ int roundToInt(double value) {
 int twipsToPixels(double twips, double dpi) {
     if (dpi <= 0)
         dpi = 96.0;
-    return roundToInt(twips * dpi / kTwipsPerInch);
+    const double pixels = std::nearbyint(twips * dpi / kTwipsPerInch);
+    if (std::isnan(pixels))
+        return 0;
+    return int(std::clamp(pixels, -double(kMaxWindowCoordinate), double(kMaxWindowCoordinate)));
 }
 
 QString pixelsToTwipsText(int pixels, double dpi) {

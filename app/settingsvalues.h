@@ -14,7 +14,12 @@ double leadingNumber(const QString& text);
 // Rounds to the nearest integer, halves to even, kept within the int range.
 int roundToInt(double value);
 
-// A stored position in 1/1440 inch to whole pixels on a display of the given dots per inch.
+// The farthest a stored window position may put the window, in pixels either way: far beyond any
+// screen, yet small enough that no geometry worked out from it can overflow.
+inline constexpr int kMaxWindowCoordinate = 1'000'000;
+
+// A stored position in 1/1440 inch to whole pixels on a display of the given dots per inch,
+// worked out in floating point and clamped to kMaxWindowCoordinate either way.
 int twipsToPixels(double twips, double dpi);
 // A pixel position to the stored text: a whole number of 1/1440 inch, no blank, no point.
 QString pixelsToTwipsText(int pixels, double dpi);

@@ -59,6 +59,8 @@ public:
     void setCharacterPicture(const QPixmap& picture);
     // Shows the error of a failed write (title "エラー").
     void showError(const QString& text);
+    // Says that the settings store did not take a write, and what follows from that.
+    void settingsNotSaved(const QString& consequence);
 
     // Maps a Qt key to the Windows virtual-key code the handler works with (0 for others).
     static int virtualKeyOf(int qtKey);
@@ -112,6 +114,8 @@ private:
     bool restorePosition();  // puts tarvu.bku on the board; false (after a message) if not
     bool savePosition();     // writes tarvu.bku; false (after a message) if it cannot
     void openStartStage();   // the lowest stage without a record, or stage 1
+    // A write of start-up's; a failing store is said once.
+    void startupSetting(const QString& section, const QString& key, const QString& value);
     void buildForm();
     void buildMenus();
     void setLabelText(QLabel* label, const QString& text);
@@ -125,7 +129,11 @@ private:
     QWidget* m_client = nullptr;
     QLabel* m_background = nullptr;
     int m_loadedMen = 0; // the stage on the board, to fall back to when a load fails
+    bool m_settingsFailureShown = false; // start-up has said that the store fails
 };
+
+// The folder that holds the program, ending in the separator.
+QString programFolder();
 
 // Gives a dialog its caption and fixed client size, with no control box unless a close box is
 // asked for, and a ground colour of its own when one is given.

@@ -32,6 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the writers produce from a decoded text reads back the same (the system encoding is
     // UTF-8 where the fuzzers run, so every text can be written).
     FUZZ_CHECK(decodeText(encodeText(text)) == text);
+    // Decoding goes line by line: a decoded text has a line where the bytes had one.
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    FUZZ_CHECK(splitLines(text).size() <= std::size_t(bytes.count('\n') + bytes.count('\r') + 1));
+    FUZZ_CHECK(!text.startsWith(QChar::ByteOrderMark));
 
     FieldReader r(text);
     qsizetype fields = 0;

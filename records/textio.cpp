@@ -43,11 +43,38 @@ void appendDecodedLine(QString& out, QByteArrayView line) {
 
 } // namespace
 
+namespace {
+
+// A byte-order mark says how the text is encoded; it is no part of the text, however many of
+// them lead it.
+QString withoutLeadingMarks(QString text) {
+    qsizetype n = 0;
+    while (n < text.size() && text.at(n) == QChar::ByteOrderMark)
+        ++n;
+    text.remove(0, n);
+    return text;
+}
+
+// A UTF-16 file can hold half of a surrogate pair alone, which no 8-bit encoding can store: it
+// reads as the replacement character, as any other undecodable unit.
+QString withoutLoneSurrogates(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+} // namespace
+
 QString decodeText(const QByteArray& bytes) {
     if (const auto bom = QStringConverter::encodingForData(bytes);
         bom && *bom != QStringConverter::Utf8) {
-        QStringDecoder d(*bom); // skips the byte-order mark
-        return d.decode(bytes);
+        QStringDecoder d(*bom);
+        return withoutLeadingMarks(withoutLoneSurrogates(d.decode(bytes)));
     }
     QByteArrayView rest(bytes);
     if (rest.startsWith("\xEF\xBB\xBF"))
@@ -57,7 +84,7 @@ QString decodeText(const QByteArray& bytes) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = utf8.decode(rest);
         if (!utf8.hasError())
-            return text;
+            return withoutLeadingMarks(std::move(text));
     }
     QString out;
     out.reserve(rest.size());
@@ -71,7 +98,7 @@ QString decodeText(const QByteArray& bytes) {
         appendDecodedLine(out, rest.first(end));
         rest = rest.sliced(end);
     }
-    return out;
+    return withoutLeadingMarks(std::move(out));
 }
 
 QByteArray encodeText(const QString& text) {

@@ -100,7 +100,13 @@ void frmMain::panicExit() {
         return;
     }
     Timer1->stop();
-    m_platform.setSetting(kPanicSection, kPanicKey, QStringLiteral("1"));
+    if (!m_platform.setSetting(kPanicSection, kPanicKey, QStringLiteral("1"))) {
+        // Without the flag the next start would not resume: stay open and play on.
+        settingsNotSaved(
+            QStringLiteral("続きから始めるための印を残せないため、ゲームを終了しません。"));
+        Timer1->start();
+        return;
+    }
     if (m_play.saigenMode == 1) {
         // The saved log ends with the letters the board has played.
         Timer2->stop();
@@ -109,7 +115,7 @@ void frmMain::panicExit() {
     }
     if (!savePosition()) {
         // Ending now would lose the position: stay open and play on.
-        m_platform.setSetting(kPanicSection, kPanicKey, QStringLiteral("0"));
+        (void)m_platform.setSetting(kPanicSection, kPanicKey, QStringLiteral("0"));
         Timer1->start();
         return;
     }
@@ -120,7 +126,7 @@ bool frmMain::panicResumeCheck() {
     if (!panicFlagSet(m_platform))
         return false;
     // Reset first, so that a restore that fails is not tried again at every start.
-    m_platform.setSetting(kPanicSection, kPanicKey, QStringLiteral("0"));
+    startupSetting(kPanicSection, kPanicKey, QStringLiteral("0"));
     return restorePosition();
 }
 

@@ -30,7 +30,7 @@ struct Fixture {
         QString ownerName() override { return {}; }
         QDateTime now() override { return {}; }
         QString setting(const QString&, const QString&, const QString& d) override { return d; }
-        void setSetting(const QString&, const QString&, const QString&) override {}
+        bool setSetting(const QString&, const QString&, const QString&) override { return true; }
         void endProgram() override {}
     };
     QTemporaryDir dir;

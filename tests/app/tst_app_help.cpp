@@ -4,6 +4,7 @@
 #include "app/helpwindow.h"
 #include "appfixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -11,8 +12,13 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace tarvu;
 using tarvu::test::AppFixture;
+namespace test = tarvu::test;
 
 class TestHelp : public QObject {
     Q_OBJECT
@@ -23,6 +29,11 @@ private Q_SLOTS:
     void opensTheDocumentFromTheProgramFolder();
     void currentFolderComesFirst();
     void missingDocumentSaysSo();
+    void nesting_data();
+    void nesting();
+    void unusableDocument_data();
+    void unusableDocument();
+    void picturesAreChecked();
     void closingTheMainWindowStillEndsTheProgram();
 
 private:
@@ -107,6 +118,108 @@ void TestHelp::missingDocumentSaysSo() {
              qPrintable(text));
     QVERIFY(!h->cmdMokuji->isEnabled());
     QVERIFY(f.platform.messages.empty()); // the window itself says so; no message box
+}
+
+void TestHelp::nesting_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("all");
+    QTest::addColumn<int>("tables");
+    QTest::newRow("flat") << QStringLiteral("<html><body><p>a<p>b<br><img src=x></body></html>")
+                          << 2 << 0;
+    QTest::newRow("table in a table")
+        << QStringLiteral("<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table>")
+        << 2 << 2;
+    QTest::newRow("tables side by side")
+        << QStringLiteral("<table><tr><td>a</table><table><tr><td>b</table>") << 1 << 1;
+    QTest::newRow("unclosed lists") << QStringLiteral("<ul><li><ul><li><ul><li>x") << 3 << 0;
+    QTest::newRow("end tags without starts") << QStringLiteral("</div></table><b>x</b>") << 1 << 0;
+    QTest::newRow("comments and doctype")
+        << QStringLiteral("<!DOCTYPE html><!-- <table><table> --><div>x</div>") << 1 << 0;
+    QTest::newRow("upper case") << QStringLiteral("<TABLE><TR><TD><TABLE></TABLE></TABLE>") << 2
+                                << 2;
+}
+
+void TestHelp::nesting() {
+    QFETCH(QString, html);
+    QFETCH(int, all);
+    QFETCH(int, tables);
+    const HtmlNesting n = htmlNesting(html);
+    QCOMPARE(n.all, all);
+    QCOMPARE(n.tables, tables);
+}
+
+// A help file that would hang or crash the viewer is not opened: an "エラー" box names it and
+// says why, and no help window stays open.
+void TestHelp::unusableDocument_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("deeply nested tables") << QStringLiteral("tables") << QStringLiteral("表が深く");
+    QTest::newRow("deeply nested lists") << QStringLiteral("lists") << QStringLiteral("要素が深く");
+    QTest::newRow("too large") << QStringLiteral("large") << QStringLiteral("大きすぎます");
+    QTest::newRow("a folder") << QStringLiteral("folder")
+                              << QStringLiteral("通常のファイルではありません");
+#ifdef Q_OS_UNIX
+    QTest::newRow("a pipe") << QStringLiteral("pipe")
+                            << QStringLiteral("通常のファイルではありません");
+#endif
+}
+
+void TestHelp::unusableDocument() {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    AppFixture f;
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    const QString path = f.path(QStringLiteral("tarvu.hlp"));
+    if (kind == u"tables" || kind == u"lists") {
+        const QString open =
+            kind == u"tables" ? QStringLiteral("<table><tr><td>") : QStringLiteral("<ul><li>");
+        QFile d(path);
+        QVERIFY(d.open(QIODevice::WriteOnly));
+        d.write(("<html><body>" + open.repeated(3000) + "x</body></html>").toUtf8());
+    } else if (kind == u"large") {
+        QFile d(path);
+        QVERIFY(d.open(QIODevice::WriteOnly));
+        d.write("<html><body><p>x</p>");
+        QVERIFY(d.resize(kHelpFileLimit + 1));
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+#ifdef Q_OS_UNIX
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    }
+    frmMain& w = f.start();
+    QString problem;
+    QVERIFY(!showHelpWindow(&w, f.game.appPath, &problem));
+    QVERIFY2(problem.contains(QStringLiteral("tarvu.hlp")) && problem.contains(why),
+             qPrintable(problem));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<HelpWindow*>(top) || !top->isVisible());
+}
+
+// A picture the document names is read only when it is a regular file within the limit.
+void TestHelp::picturesAreChecked() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString doc = dir.filePath(QStringLiteral("tarvu.hlp"));
+    QFile d(doc);
+    QVERIFY(d.open(QIODevice::WriteOnly));
+    d.write("<html><body><img src=\"ok.png\"><img src=\"pipe.png\"></body></html>");
+    d.close();
+    QVERIFY(!test::writePicture(dir.filePath(QStringLiteral("ok.png")), {8, 8}, Qt::red).isEmpty());
+#ifdef Q_OS_UNIX
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.png"))).constData(), 0600),
+             0);
+#endif
+    HelpBrowser b;
+    b.setSource(QUrl::fromLocalFile(doc)); // returns: the pipe is never opened
+    QVERIFY(!b.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("ok.png")))
+                 .toByteArray()
+                 .isEmpty());
+    QVERIFY(
+        !b.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pipe.png"))).isValid());
 }
 
 void TestHelp::closingTheMainWindowStillEndsTheProgram() {

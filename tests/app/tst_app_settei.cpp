@@ -42,6 +42,7 @@ private Q_SLOTS:
     void preview();
     void ok_data();
     void ok();
+    void okWithAFailingStore();
     void cancelAndCloseBoxChangeNothing_data();
     void cancelAndCloseBoxChangeNothing();
     void browse();
@@ -274,6 +275,24 @@ void TestSettei::ok() {
     QCOMPARE(f.game.playerName, name);
     QCOMPARE(f.game.beepSw, tick ? 1 : 0);
     QCOMPARE(test::shown(f.w->Image2).pixel(16, 16), img.pixel(16, 16));
+}
+
+// A store that does not take the writes: OK still applies the settings for this run, and one box
+// names the settings file.
+void TestSettei::okWithAFailingStore() {
+    AppFixture f;
+    auto d = open(f);
+    f.platform.storeWritable = false;
+    d->txtPlayerName->setText(QStringLiteral("花子"));
+    d->chkBeepSw->setChecked(true);
+    d->cmdOK_Click();
+    QVERIFY(!d->isVisible());
+    QCOMPARE(f.game.playerName, QStringLiteral("花子"));
+    QCOMPARE(f.game.beepSw, 1);
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
+    QVERIFY2(f.platform.messages[0].text.contains(f.platform.settingsLocation()),
+             qPrintable(f.platform.messages[0].text));
 }
 
 void TestSettei::cancelAndCloseBoxChangeNothing_data() {

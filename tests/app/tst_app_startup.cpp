@@ -6,10 +6,15 @@
 #include "app/settingsvalues.h"
 #include "appfixture.h"
 #include "records/recordfile.h"
+#include "records/textio.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
@@ -52,6 +57,12 @@ private Q_SLOTS:
     void windowPositionRoundTripThroughEnd();
     void offScreenPositionMovedOntoPrimary_data();
     void offScreenPositionMovedOntoPrimary();
+    void hugeStoredPositionLandsOnAScreen_data();
+    void hugeStoredPositionLandsOnAScreen();
+    void characterFileThatCannotBeRead_data();
+    void characterFileThatCannotBeRead();
+    void unusableSettingsStore_data();
+    void unusableSettingsStore();
     void closeBoxStoresNothing();
     void ownerFromPasswdComment_data();
     void ownerFromPasswdComment();
@@ -298,6 +309,96 @@ void TestStartup::offScreenPositionMovedOntoPrimary() {
     // Nothing is written for the move; the next End stores where the window then stands.
     for (const QString& s : f.platform.storeWrites)
         QVERIFY2(!s.startsWith(QStringLiteral("WindowPos")), qPrintable(s));
+}
+
+// A stored position far off every screen (a hand-edited or damaged settings file) still puts the
+// window onto the primary screen, with no overflow on the way (the sanitizer build would say).
+void TestStartup::hugeStoredPositionLandsOnAScreen_data() {
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("past the int range")
+        << QStringLiteral("99999999999999") << QStringLiteral("99999999999999");
+    QTest::newRow("huge exponent") << QStringLiteral("1e300") << QStringLiteral("-1e300");
+    QTest::newRow("at the int limit")
+        << QStringLiteral("32212254705") << QStringLiteral("32212254705");
+}
+
+void TestStartup::hugeStoredPositionLandsOnAScreen() {
+    QFETCH(QString, top);
+    QFETCH(QString, left);
+    AppFixture f;
+    f.platform.store.insert(QStringLiteral("WindowPos/Top"), top);
+    f.platform.store.insert(QStringLiteral("WindowPos/Left"), left);
+    frmMain& w = f.start();
+    QCOMPARE(w.pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+}
+
+// A settings file that cannot be used (not a regular file, too large): one box at start-up names
+// it, the game starts with the defaults; a store whose writes fail is said once as well.
+void TestStartup::unusableSettingsStore_data() {
+    QTest::addColumn<bool>("openProblem");
+    QTest::newRow("file unusable") << true;
+    QTest::newRow("writes fail") << false;
+}
+
+void TestStartup::unusableSettingsStore() {
+    QFETCH(bool, openProblem);
+    AppFixture f;
+    if (openProblem)
+        f.platform.storeProblem = QStringLiteral("通常のファイルではありません");
+    f.platform.storeWritable = false;
+    f.platform.store.insert(QStringLiteral("Option/Character"), f.path(QStringLiteral("gone.ico")));
+    f.platform.store.insert(QStringLiteral("Panic/taihenda"), QStringLiteral("1"));
+    f.start();
+    QCOMPARE(f.platform.messages.size(), std::size_t(2)); // the store, then no saved position
+    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
+    QVERIFY2(f.platform.messages[0].text.contains(f.platform.settingsLocation()),
+             qPrintable(f.platform.messages[0].text));
+    QCOMPARE(f.platform.messages[0].text.contains(QStringLiteral("通常のファイルではありません")),
+             openProblem);
+    QCOMPARE(f.platform.messages[1].text, QStringLiteral("記録されたことがありません"));
+}
+
+// A character file that is there but is no regular file, or far too large for an icon, is not read
+// (a pipe would block the start for good): the built-in picture, and a box that names the file.
+// The setting stays for the player to mend.
+void TestStartup::characterFileThatCannotBeRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("too large") << QStringLiteral("large") << QStringLiteral("大きすぎます");
+#ifdef Q_OS_UNIX
+    QTest::newRow("a pipe") << QStringLiteral("pipe")
+                            << QStringLiteral("通常のファイルではありません");
+    QTest::newRow("a link to a device")
+        << QStringLiteral("device") << QStringLiteral("通常のファイルではありません");
+#endif
+}
+
+void TestStartup::characterFileThatCannotBeRead() {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    AppFixture f;
+    const QString path = f.path(QStringLiteral("chara.ico"));
+    if (kind == u"large") {
+        QVERIFY(!test::writePicture(path, {32, 32}, Qt::red).isEmpty());
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::ReadWrite) && big.resize(kPictureFileLimit + 1));
+    } else if (kind == u"pipe") {
+#ifdef Q_OS_UNIX
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    }
+    f.platform.store.insert(QStringLiteral("Option/Character"), path);
+    frmMain& w = f.start();
+    QVERIFY(sameImage(test::shown(w.Image2), builtInCharacter().toImage()));
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
+    QVERIFY2(f.platform.messages[0].text.contains(QStringLiteral("chara.ico")) &&
+                 f.platform.messages[0].text.contains(why),
+             qPrintable(f.platform.messages[0].text));
+    QCOMPARE(f.platform.store.value(QStringLiteral("Option/Character")), path);
 }
 
 void TestStartup::closeBoxStoresNothing() {

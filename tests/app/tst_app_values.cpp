@@ -14,6 +14,8 @@ private Q_SLOTS:
     void leadingNumberOfText();
     void positionsSurviveTheRoundTrip_data();
     void positionsSurviveTheRoundTrip();
+    void hugePositionsAreClamped_data();
+    void hugePositionsAreClamped();
 };
 
 void TestValues::leadingNumberOfText_data() {
@@ -62,6 +64,24 @@ void TestValues::positionsSurviveTheRoundTrip() {
     QCOMPARE(roundToInt(2.5), 2);
     QCOMPARE(roundToInt(3.5), 4);
     QCOMPARE(roundToInt(-1e20), std::numeric_limits<int>::min());
+}
+
+// A stored position far beyond any screen comes out clamped, never near the int range, so that
+// the off-screen correction can work with it without overflowing.
+void TestValues::hugePositionsAreClamped_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("just inside") << QStringLiteral("15000000") << kMaxWindowCoordinate;
+    QTest::newRow("int range") << QStringLiteral("32212254720") << kMaxWindowCoordinate;
+    QTest::newRow("huge") << QStringLiteral("1e300") << kMaxWindowCoordinate;
+    QTest::newRow("huge negative") << QStringLiteral("-1e300") << -kMaxWindowCoordinate;
+    QTest::newRow("ordinary") << QStringLiteral("-1500") << -100;
+}
+
+void TestValues::hugePositionsAreClamped() {
+    QFETCH(QString, text);
+    QFETCH(int, pixels);
+    QCOMPARE(twipsToPixels(leadingNumber(text), 96.0), pixels);
 }
 
 QTEST_GUILESS_MAIN(TestValues)

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace tarvu;
 using tarvu::test::makeStage;
 
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void slideTicks();
     void exitTicks();
     void counterSaturates();
+    void logStopsAtItsLimit();
     void moveThenOppositeRestores();
     void replayChecksLetters();
 };
@@ -297,6 +300,33 @@ void TestRules::counterSaturates() {
     }
     QCOMPARE(g.tekazu, std::int16_t(32767));
     QCOMPARE(p.keyDown(kVkLeft), Play::KeyOutcome::Started); // play goes on
+}
+
+// The log stops growing where a saved position or solution file holding it would pass the size
+// its readers accept: a move that would add a letter is refused, one that cancels the last letter
+// still goes.
+void TestRules::logStopsAtItsLimit() {
+    Game g;
+    Play p(g);
+    p.loadStage(tarvu::test::straightRoad()); // the character in cell 12, roads to the right
+    g.tejun = QString(kMaxMoveLogLetters, u'U');
+    QCOMPARE(p.keyDown(kVkRight), Play::KeyOutcome::Refused); // no room for an "R"
+    QCOMPARE(p.animStep, 0);
+    QCOMPARE(g.tejun.size(), kMaxMoveLogLetters);
+
+    g.tejun = QString(kMaxMoveLogLetters - 1, u'U') + u'L';
+    QCOMPARE(p.keyDown(kVkRight), Play::KeyOutcome::Started); // cancels the last "L"
+    while (!p.tick().moveEnded) {
+    }
+    QCOMPARE(g.tejun.size(), kMaxMoveLogLetters - 1);
+    QCOMPARE(p.keyDown(kVkRight), Play::KeyOutcome::Started); // room for one letter
+    while (!p.tick().moveEnded) {
+    }
+    QCOMPARE(g.tejun.size(), kMaxMoveLogLetters);
+    QVERIFY(g.tejun.endsWith(u"UR"_s));
+    QCOMPARE(p.keyDown(kVkRight), Play::KeyOutcome::Refused); // a further letter would not fit
+    QCOMPARE(p.animStep, 0);
+    QCOMPARE(g.tejun.size(), kMaxMoveLogLetters);
 }
 
 void TestRules::moveThenOppositeRestores() {

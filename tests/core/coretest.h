@@ -14,6 +14,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <cstdio>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,5 +79,32 @@ inline bool withWritesFailing(const QString& dir, const std::function<bool()>& c
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 #endif
+
+// Runs check as a user whom file permissions stop: directly when the test does not run as root;
+// as root, in a child process that has dropped to uid/gid 65534 (nobody). Returns its result;
+// anything the check changes in memory stays in the child.
+inline bool asUnprivileged(const QString& dir, const std::function<bool()>& check) {
+#ifdef Q_OS_UNIX
+    if (geteuid() != 0)
+        return check();
+    Q_UNUSED(dir);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const gid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(2);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#else
+    Q_UNUSED(dir);
+    return check();
+#endif
+}
 
 } // namespace coretest

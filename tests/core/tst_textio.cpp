@@ -126,12 +126,22 @@ void TstTextio::decodesShiftJis_data() {
         << QByteArray("\"1996/01/02\",\"10:20\",15,\"\x8E\x52\x93\x63\"\r\n")
         << u"\"1996/01/02\",\"10:20\",15,\"山田\"\r\n"_s;
     QTest::newRow("system encoding first") << QByteArray("山田") << u"山田"_s;
+    // Line by line: one line's encoding does not decide another's.
+    QTest::newRow("UTF-8 and Shift-JIS lines")
+        << QByteArray("山田\r\n\x83\x84\x83\x7D\r\n") << u"山田\r\nヤマ\r\n"_s;
+    QTest::newRow("byte-order marks are no text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                                "a")
+                                                  << u"a"_s;
+    // Found by fuzzing: half a surrogate pair in UTF-16 cannot be written back in UTF-8.
+    QTest::newRow("UTF-16 with half a surrogate pair")
+        << QByteArray("\xFE\xFF\x00\x61\xDF\x00\x00\x62", 8) << u"a\uFFFDb"_s;
 }
 
 void TstTextio::decodesShiftJis() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(decodeText(bytes), text);
+    QCOMPARE(decodeText(encodeText(text)), text); // what the writers store of it reads the same
 }
 
 void TstTextio::readTextFileStatus() {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace recordstest {
@@ -20,12 +21,15 @@ struct Fixture {
     tarvu::test::ScriptedPlatform platform;
     std::unique_ptr<tarvu::frmMain> w;
 
-    Fixture() {
+    // `prepare` may put files into the program folder before the start-up reads it.
+    explicit Fixture(const std::function<void(const QTemporaryDir&)>& prepare = {}) {
         QFile f(dir.filePath(QStringLiteral("tarvu.dat")));
         if (f.open(QIODevice::WriteOnly))
             for (int n = 1; n <= 100; ++n)
                 f.write("12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12\r\n");
         f.close();
+        if (prepare)
+            prepare(dir);
         game.appPath = dir.path() + u'/';
         game.playerName = QStringLiteral("山田太郎");
         w = std::make_unique<tarvu::frmMain>(game, platform);

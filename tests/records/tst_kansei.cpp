@@ -52,6 +52,8 @@ private Q_SLOTS:
     void failedSolutionWriteShowsNoNotice();
     void opensOnceAfterTheExitMove();
     void onlyTheCloseButtonCloses();
+    void damagedRecordFileIsSaidAndKept();
+    void unreadableRecordFileIsNeverReplaced();
 };
 
 void TstKansei::layout() {
@@ -346,6 +348,55 @@ void TstKansei::onlyTheCloseButtonCloses() {
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(!QFileInfo::exists(fx.path(u"tarvu.5"_s)));
     QVERIFY(fx.platform.messages.empty());
+}
+
+// A record file with a damaged line: one box at start-up names the file and the stage lost; every
+// other stage reads; the first new record keeps the original beside it before the rewrite.
+void TstKansei::damagedRecordFileIsSaidAndKept() {
+    QByteArray original;
+    for (int men = 1; men <= 100; ++men)
+        original += men == 2   ? QByteArray("\"2001/01/01\",\"00:00\",9,\"x\",\"extra\"\r\n")
+                    : men == 7 ? QByteArray("\"2001/01/07\",\"07:07\",77,\"seven\"\r\n")
+                               : QByteArray("\"\",\"\",0,\"\"\r\n");
+    recordstest::Fixture fx(
+        [&](const QTemporaryDir& d) { QVERIFY(writeBytes(d.filePath(u"tarvu.rec"_s), original)); });
+    QCOMPARE(fx.platform.messages.size(), std::size_t(1));
+    const QString said = fx.platform.messages[0].text;
+    QCOMPARE(fx.platform.messages[0].title, u"エラー"_s);
+    QVERIFY2(said.contains(u"tarvu.rec"_s) && said.contains(u"第 2 面"_s), qPrintable(said));
+    QCOMPARE(fx.game.kiroku[7].tekazu, std::int16_t(77));
+    QCOMPARE(fx.game.men, 1);
+    QCOMPARE(readBytes(fx.path(u"tarvu.rec"_s)), original); // nothing written at start-up
+
+    // Clear stage 1: the new record is written, the damaged original kept beside it.
+    fx.platform.onModal = [](QDialog* d) { d->accept(); };
+    for (int i = 0; i < 4; ++i)
+        fx.move(kVkRight);
+    QCOMPARE(fx.platform.messages.size(), std::size_t(1));
+    QCOMPARE(readBytes(fx.path(u"tarvu.rec.bak"_s)), original);
+    KirokuTable back;
+    QCOMPARE(kirokuLoad(fx.game.appPath, back), LoadResult::Loaded);
+    QCOMPARE(back[1].tekazu, std::int16_t(4));
+    QCOMPARE(back[7].tekazu, std::int16_t(77));
+}
+
+// A record file that cannot be read is never replaced: the start-up box says records will not be
+// saved, and each new record says why it was not saved; the game plays on with it in memory.
+void TstKansei::unreadableRecordFileIsNeverReplaced() {
+    recordstest::Fixture fx(
+        [](const QTemporaryDir& d) { QVERIFY(QDir(d.path()).mkdir(u"tarvu.rec"_s)); });
+    QCOMPARE(fx.platform.messages.size(), std::size_t(1));
+    QVERIFY2(fx.platform.messages[0].text.contains(u"保存されません"_s),
+             qPrintable(fx.platform.messages[0].text));
+    fx.platform.onModal = [](QDialog* d) { d->accept(); };
+    for (int i = 0; i < 4; ++i)
+        fx.move(kVkRight);
+    QCOMPARE(fx.platform.messages.size(), std::size_t(2));
+    QVERIFY2(fx.platform.messages[1].text.contains(u"保存できません"_s),
+             qPrintable(fx.platform.messages[1].text));
+    QCOMPARE(fx.game.kiroku[1].tekazu, std::int16_t(4)); // kept in memory
+    QVERIFY(QFileInfo(fx.path(u"tarvu.rec"_s)).isDir());
+    QVERIFY(QDir(fx.path(u"tarvu.rec"_s)).isEmpty());
 }
 
 QTEST_MAIN(TstKansei)

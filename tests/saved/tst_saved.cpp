@@ -141,6 +141,7 @@ private Q_SLOTS:
     void escIgnoredDuringMoveThenSavesAndEnds();
     void noBoardKeepsSavedPosition();
     void escDuringReplayCutsLogAndResumes();
+    void escWithAFailingStore();
     void panicFlagAcrossStarts();
     void panicFlagValues_data();
     void panicFlagValues();
@@ -459,6 +460,27 @@ void TestSaved::failedSave() {
         QVERIFY(QFileInfo(path(QStringLiteral("tarvu.bku"))).isDir());
     playKeys(*w, QStringLiteral("R"));
     QCOMPARE(w->game().tejun, QStringLiteral("RRR"));
+}
+
+// The store does not take the resume flag: the next start would not resume, so Esc says so and
+// the program stays open, as for a position it cannot save.
+void TestSaved::escWithAFailingStore() {
+    playKeys(*w, QStringLiteral("RR"));
+    w->Timer1->start();
+    m_platform->storeWritable = false;
+    w->Form_KeyDown(kVkEscape);
+    QCOMPARE(m_platform->endCalls, 0);
+    QVERIFY(w->Timer1->isActive());
+    w->Timer1->stop();
+    QCOMPARE(m_platform->messages.size(), std::size_t(1));
+    QCOMPARE(m_platform->messages[0].title, QStringLiteral("エラー"));
+    QVERIFY(m_platform->messages[0].text.contains(m_platform->settingsLocation()));
+    playKeys(*w, QStringLiteral("R"));
+    QCOMPARE(w->game().tejun, QStringLiteral("RRR"));
+    // Once the store takes writes again, Esc leaves as ever.
+    m_platform->storeWritable = true;
+    w->Form_KeyDown(kVkEscape);
+    QCOMPARE(m_platform->endCalls, 1);
 }
 
 // ---- Esc and the resume at the next start -------------------------------------------------------

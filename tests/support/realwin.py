@@ -69,12 +69,16 @@ class Game:
         return os.path.join(self.home, ".config", "tarvu", "tarvu.conf")
 
     # -- the program ------------------------------------------------------------------------
-    def start(self):
+    def launch(self):
+        """Starts the program without waiting for its window; returns the process."""
         if self.display is None:
             self.start_x()
         self.log = open(os.path.join(self.tmp, "game.log"), "ab")
-        self.proc = subprocess.Popen([os.path.join(self.folder, "tarvu")], cwd=self.folder,
-                                     env=self.env(), stdout=self.log, stderr=self.log)
+        return subprocess.Popen([os.path.join(self.folder, "tarvu")], cwd=self.folder,
+                                env=self.env(), stdout=self.log, stderr=self.log)
+
+    def start(self):
+        self.proc = self.launch()
         self.wid = self.wait_window("Tarvu for Windows")
         self.focus(self.wid)
         time.sleep(0.3)

@@ -57,10 +57,11 @@ QString ScriptedPlatform::setting(const QString& section, const QString& key,
     return store.value(section + u'/' + key, defaultValue);
 }
 
-void ScriptedPlatform::setSetting(const QString& section, const QString& key,
+bool ScriptedPlatform::setSetting(const QString& section, const QString& key,
                                   const QString& value) {
     store.insert(section + u'/' + key, value);
     storeWrites.push_back(section + u'/' + key + u'=' + value);
+    return storeWritable;
 }
 
 QStringList ScriptedPlatform::messageTexts() const {

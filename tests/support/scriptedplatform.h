@@ -40,6 +40,8 @@ public:
     QDateTime clock = QDateTime(QDate(2026, 12, 20), QTime(9, 5, 7));
     QMap<QString, QString> store;     // "Section/Key" -> value
     std::vector<QString> storeWrites; // "Section/Key=value" in order
+    bool storeWritable = true; // false: every write fails (its value is kept, as a store does)
+    QString storeProblem;      // why the store's file is unusable; empty when it is fine
     int endCalls = 0;
 
     void message(QWidget* parent, const QString& text, const QString& title) override;
@@ -59,7 +61,11 @@ public:
     QDateTime now() override { return clock; }
     QString setting(const QString& section, const QString& key,
                     const QString& defaultValue) override;
-    void setSetting(const QString& section, const QString& key, const QString& value) override;
+    bool setSetting(const QString& section, const QString& key, const QString& value) override;
+    QString settingsLocation() override {
+        return QStringLiteral("/home/player/.config/tarvu/tarvu.conf");
+    }
+    QString settingsProblem() override { return storeProblem; }
     void endProgram() override { ++endCalls; }
 
     // Titles of the message boxes shown so far.

@@ -1,0 +1,67 @@
+// One copy of the game per folder: a second lock on a held folder is refused, a lock left by a
+// process that died is taken over, and a released lock leaves nothing behind.
+#include "app/folderlock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+using namespace tarvu;
+
+class TestFolderLock : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void secondCopyRefused();
+    void staleLockTakenOver();
+};
+
+void TestFolderLock::secondCopyRefused() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path() + u'/';
+    {
+        FolderLock first(folder);
+        QCOMPARE(first.tryLock(), FolderLock::Result::Locked);
+        FolderLock second(folder);
+        QCOMPARE(second.tryLock(), FolderLock::Result::HeldByAnother);
+        // Another folder is another game.
+        QTemporaryDir other;
+        FolderLock elsewhere(other.path() + u'/');
+        QCOMPARE(elsewhere.tryLock(), FolderLock::Result::Locked);
+    }
+    QVERIFY(!QFileInfo::exists(folder + QLatin1StringView(kLockFileName)));
+    FolderLock after(folder);
+    QCOMPARE(after.tryLock(), FolderLock::Result::Locked);
+}
+
+void TestFolderLock::staleLockTakenOver() {
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path() + u'/';
+    // A copy that takes the lock and dies without letting it go, as a crash would.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        auto* lock = new FolderLock(folder);
+        _exit(lock->tryLock() == FolderLock::Result::Locked ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(QFileInfo::exists(folder + QLatin1StringView(kLockFileName)));
+    FolderLock next(folder);
+    QCOMPARE(next.tryLock(), FolderLock::Result::Locked);
+#else
+    QSKIP("needs fork");
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestFolderLock)
+#include "tst_folderlock.moc"
