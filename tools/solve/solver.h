@@ -6,8 +6,7 @@
 // needs no room: moves only ever swap a tile with an empty cell, so the sum of the 16 types is the
 // same in every position of a stage, and cell 15 is that sum minus the other fifteen. The word 0
 // never occurs (it would put the character on an empty cell 0), so it marks a free slot.
-#include "board/rules.h"
-#include "board/stagefile.h"
+#include "core/rules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +28,7 @@ constexpr unsigned nibbleSum(std::uint64_t w) {
 // All sixteen cells, cell i at bits 4i..4i+3.
 constexpr std::uint64_t cellsOf(const Stage& s) {
     std::uint64_t w = 0;
-    for (int i = 0; i < kCells; ++i)
+    for (int i = 0; i < kCellCount; ++i)
         w |= std::uint64_t(s.types[std::size_t(i)] & 15) << (4 * i);
     return w;
 }
