@@ -96,22 +96,22 @@ constexpr bool isTileType(int type) {
 
 // The sides a tile's roads run to, as a mask of Direction bits.
 constexpr std::uint8_t roadsOf(int type) {
-    constexpr auto U = std::uint8_t(Direction::Up), R = std::uint8_t(Direction::Right),
-                   D = std::uint8_t(Direction::Down), L = std::uint8_t(Direction::Left);
+    constexpr auto kU = std::uint8_t(Direction::Up), kR = std::uint8_t(Direction::Right),
+                   kD = std::uint8_t(Direction::Down), kL = std::uint8_t(Direction::Left);
     constexpr std::array<std::uint8_t, kTileTypeCount> kRoads = {
-        0,             // 0 empty cell
-        U | R,         // 1
-        U | L,         // 2
-        L | D,         // 3
-        R | D,         // 4
-        L | R,         // 5
-        U | D,         // 6
-        U | D | L,     // 7
-        U | D | R,     // 8
-        U | L | R,     // 9
-        D | L | R,     // 10
-        U | D | L | R, // 11
-        0,             // 12 grass
+        0,                 // 0 empty cell
+        kU | kR,           // 1
+        kU | kL,           // 2
+        kL | kD,           // 3
+        kR | kD,           // 4
+        kL | kR,           // 5
+        kU | kD,           // 6
+        kU | kD | kL,      // 7
+        kU | kD | kR,      // 8
+        kU | kL | kR,      // 9
+        kD | kL | kR,      // 10
+        kU | kD | kL | kR, // 11
+        0,                 // 12 grass
     };
     return isTileType(type) ? kRoads[std::size_t(type)] : 0;
 }

@@ -6,12 +6,12 @@
 namespace tarvu {
 
 // The names of the game's files.
-inline constexpr char kStageFileName[] = "tarvu.dat";     // the stages
-inline constexpr char kRecordFileName[] = "tarvu.rec";    // the best records
-inline constexpr char kPositionFileName[] = "tarvu.bku";  // the saved position
-inline constexpr char kWarningSoundName[] = "beep.wav";   // the warning sound
-inline constexpr char kHelpFileName[] = "tarvu.hlp";      // the help document
-inline constexpr char kLockFileName[] = "tarvu.lock";     // there while a copy of the game runs
+inline constexpr char kStageFileName[] = "tarvu.dat";    // the stages
+inline constexpr char kRecordFileName[] = "tarvu.rec";   // the best records
+inline constexpr char kPositionFileName[] = "tarvu.bku"; // the saved position
+inline constexpr char kWarningSoundName[] = "beep.wav";  // the warning sound
+inline constexpr char kHelpFileName[] = "tarvu.hlp";     // the help document
+inline constexpr char kLockFileName[] = "tarvu.lock";    // there while a copy of the game runs
 
 class GameFolder {
 public:
@@ -20,15 +20,15 @@ public:
     explicit GameFolder(const QString& folder);
 
     // The folder itself, ending in the separator.
-    const QString& path() const { return m_path; }
+    [[nodiscard]] const QString& path() const { return m_path; }
 
-    QString stageFile() const;
-    QString recordFile() const;
-    QString positionFile() const;
-    QString solutionFile(int stage) const; // "tarvu.5" for stage 5
-    QString warningSound() const;
-    QString helpFile() const;
-    QString lockFile() const;
+    [[nodiscard]] QString stageFile() const;
+    [[nodiscard]] QString recordFile() const;
+    [[nodiscard]] QString positionFile() const;
+    [[nodiscard]] QString solutionFile(int stage) const; // "tarvu.5" for stage 5
+    [[nodiscard]] QString warningSound() const;
+    [[nodiscard]] QString helpFile() const;
+    [[nodiscard]] QString lockFile() const;
 
     // A path as the player reads it in a message: with the system's separators.
     static QString shown(const QString& path);

@@ -19,14 +19,14 @@ public:
     // A log read back from a file, already checked to hold only move letters.
     explicit MoveLog(QString letters) : m_letters(std::move(letters)) {}
 
-    const QString& letters() const { return m_letters; }
-    qsizetype size() const { return m_letters.size(); }
-    bool isEmpty() const { return m_letters.isEmpty(); }
-    Direction at(qsizetype i) const;
+    [[nodiscard]] const QString& letters() const { return m_letters; }
+    [[nodiscard]] qsizetype size() const { return m_letters.size(); }
+    [[nodiscard]] bool isEmpty() const { return m_letters.isEmpty(); }
+    [[nodiscard]] Direction at(qsizetype i) const;
 
     // Whether a move towards `d` fits: one that cancels the last letter always does; one that
     // adds a letter only below kMaxLetters.
-    bool canRecord(Direction d) const;
+    [[nodiscard]] bool canRecord(Direction d) const;
     // Adds the move's letter, or drops the last letter when the move is its opposite.
     void record(Direction d);
     // Keeps the first n letters.

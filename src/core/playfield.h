@@ -30,31 +30,31 @@ public:
     // kOutside). A move in progress is abandoned.
     void setUp(const CellTypes& types, int cell);
     // False until a stage or a saved position has been put on the board.
-    bool hasBoard() const { return m_hasBoard; }
+    [[nodiscard]] bool hasBoard() const { return m_hasBoard; }
 
-    int characterCell() const { return m_character; }
-    bool characterHasLeft() const { return m_character == kOutside; }
-    TileType typeAt(int cell) const { return m_slotType[std::size_t(slotAt(cell))]; }
-    int slotAt(int cell) const { return m_cellSlot[std::size_t(cell)]; }
-    TileType slotType(int slot) const { return m_slotType[std::size_t(slot)]; }
+    [[nodiscard]] int characterCell() const { return m_character; }
+    [[nodiscard]] bool characterHasLeft() const { return m_character == kOutside; }
+    [[nodiscard]] TileType typeAt(int cell) const { return m_slotType[std::size_t(slotAt(cell))]; }
+    [[nodiscard]] int slotAt(int cell) const { return m_cellSlot[std::size_t(cell)]; }
+    [[nodiscard]] TileType slotType(int slot) const { return m_slotType[std::size_t(slot)]; }
     // The tile type lying in each cell.
-    CellTypes cellTypes() const;
+    [[nodiscard]] CellTypes cellTypes() const;
 
-    bool moving() const { return m_move.has_value(); }
-    const std::optional<Move>& move() const { return m_move; }
-    int ticksDone() const { return m_ticksDone; } // of the move in progress, 0..9
+    [[nodiscard]] bool moving() const { return m_move.has_value(); }
+    [[nodiscard]] const std::optional<Move>& move() const { return m_move; }
+    [[nodiscard]] int ticksDone() const { return m_ticksDone; } // of the move in progress, 0..9
 
     // The rules for a move of the character towards `d` on this board.
-    MoveDecision decide(Direction d) const;
+    [[nodiscard]] MoveDecision decide(Direction d) const;
     // Sets a move going that decide() allowed; its ticks follow.
     void start(Direction d, const MoveDecision& decision);
 
     struct Tick {
-        bool active = false;  // a move was in progress
-        bool first = false;   // the move's first tick, which counts it
-        bool ended = false;   // its tenth tick, which has updated the board
-        Move move;            // the move ticked
-        int ticksDone = 0;    // 1..10 after this tick
+        bool active = false; // a move was in progress
+        bool first = false;  // the move's first tick, which counts it
+        bool ended = false;  // its tenth tick, which has updated the board
+        Move move;           // the move ticked
+        int ticksDone = 0;   // 1..10 after this tick
     };
     // One tick of the animation: nothing when no move is in progress. The board changes on the
     // tenth tick of a move only.
@@ -63,8 +63,8 @@ public:
     void abandonMove();
 
     // The board as it will stand once the move in progress has ended.
-    CellTypes cellTypesAfterMove() const;
-    int characterCellAfterMove() const;
+    [[nodiscard]] CellTypes cellTypesAfterMove() const;
+    [[nodiscard]] int characterCellAfterMove() const;
 
     // Invariants a test or a soak can check after any step; *why tells which one failed.
     bool consistent(QString* why = nullptr) const;

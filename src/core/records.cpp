@@ -67,8 +67,8 @@ QString stageListLine(int stage, const RecordEntry& e, bool hasSolutionFile) {
     if (!e.hasRecord())
         return number + QStringLiteral("       記録なし");
     const QString count = (QStringLiteral("    ") + QString::number(e.moves)).right(5);
-    return number + count + (hasSolutionFile ? u'*' : u' ') + u' ' + e.date +
-           QStringLiteral("  ") + e.time + QStringLiteral("  ") + e.name;
+    return number + count + (hasSolutionFile ? u'*' : u' ') + u' ' + e.date + QStringLiteral("  ") +
+           e.time + QStringLiteral("  ") + e.name;
 }
 
 } // namespace tarvu

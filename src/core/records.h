@@ -17,7 +17,7 @@ struct RecordEntry {
     QString time;
     std::int16_t moves = 0; // 0: the stage has no record
     QString name;
-    bool hasRecord() const { return moves != 0; }
+    [[nodiscard]] bool hasRecord() const { return moves != 0; }
     bool operator==(const RecordEntry&) const = default;
 };
 
@@ -27,7 +27,7 @@ public:
     RecordEntry& operator[](int stage) { return m_entries[std::size_t(stage - 1)]; }
     const RecordEntry& operator[](int stage) const { return m_entries[std::size_t(stage - 1)]; }
     // The lowest stage without a record, or stage 1 when every stage has one.
-    int firstStageWithoutRecord() const;
+    [[nodiscard]] int firstStageWithoutRecord() const;
     bool operator==(const RecordTable&) const = default;
 
 private:

@@ -48,9 +48,10 @@ Outcome Session::checkSettingsStore() {
     if (problem.isEmpty())
         return {};
     m_storeFailureSaid = true;
-    return Outcome::error(QStringLiteral("設定ファイル「%1」を使えません。\n（%2）\n設定は既定の値で始めます。"
-                                         "このファイルが使えるようになるまで、設定は保存されません。")
-                              .arg(m_settings.location(), problem));
+    return Outcome::error(
+        QStringLiteral("設定ファイル「%1」を使えません。\n（%2）\n設定は既定の値で始めます。"
+                       "このファイルが使えるようになるまで、設定は保存されません。")
+            .arg(m_settings.location(), problem));
 }
 
 void Session::startupSetting(bool stored, Outcome& outcome) {
@@ -297,8 +298,9 @@ Outcome Session::savePosition() {
     const WriteResult w = writePositionFile(m_folder.positionFile(), currentPosition());
     if (w.ok)
         return {};
-    return Outcome::error(QStringLiteral("現在の状態をファイル「%1」に記録できませんでした。\n（%2）")
-                              .arg(QLatin1StringView(kPositionFileName), w.reason));
+    return Outcome::error(
+        QStringLiteral("現在の状態をファイル「%1」に記録できませんでした。\n（%2）")
+            .arg(QLatin1StringView(kPositionFileName), w.reason));
 }
 
 Outcome Session::restorePosition() {

@@ -53,18 +53,20 @@ public:
     Session(GameFolder folder, SettingsStore& store);
 
     // -- what the game holds ----------------------------------------------------------------------
-    const GameFolder& folder() const { return m_folder; }
+    [[nodiscard]] const GameFolder& folder() const { return m_folder; }
     Settings& settings() { return m_settings; }
-    int stage() const { return m_stage; }
-    std::int16_t moveCount() const { return m_moveCount; }
-    const MoveLog& moveLog() const { return m_log; }
-    const PlayField& board() const { return m_board; }
-    const RecordTable& records() const { return m_records; }
-    const RecordEntry& bestRecord() const { return m_records[m_stage]; }
-    const QString& playerName() const { return m_playerName; }
-    bool warningSoundOff() const { return m_warningSoundOff; }
-    bool replaying() const { return m_replaying; }
-    qsizetype replayedMoves() const { return m_replayed; } // letters the replay has issued
+    [[nodiscard]] int stage() const { return m_stage; }
+    [[nodiscard]] std::int16_t moveCount() const { return m_moveCount; }
+    [[nodiscard]] const MoveLog& moveLog() const { return m_log; }
+    [[nodiscard]] const PlayField& board() const { return m_board; }
+    [[nodiscard]] const RecordTable& records() const { return m_records; }
+    [[nodiscard]] const RecordEntry& bestRecord() const { return m_records[m_stage]; }
+    [[nodiscard]] const QString& playerName() const { return m_playerName; }
+    [[nodiscard]] bool warningSoundOff() const { return m_warningSoundOff; }
+    [[nodiscard]] bool replaying() const { return m_replaying; }
+    [[nodiscard]] qsizetype replayedMoves() const {
+        return m_replayed;
+    } // letters the replay has issued
 
     // -- start-up, in the order it runs -----------------------------------------------------------
     // Says when the settings file cannot be used: the game then starts with the defaults.
@@ -88,7 +90,7 @@ public:
     Outcome loadStage(int stage);
     // Moves have been made on the stage and the character is still on the board: a command that
     // would discard them asks first.
-    bool needsClearConfirmation() const;
+    [[nodiscard]] bool needsClearConfirmation() const;
     // The stage commands stop a running replay first: it would play its letters on the new board.
     Outcome retry();
     Outcome nextStage(); // stage 100 is reloaded
@@ -133,7 +135,7 @@ public:
     // -- the saved position -----------------------------------------------------------------------
     // The position as the log describes it: during a move, the board once the move has ended;
     // during a replay, the log cut to the letters played.
-    SavedPosition currentPosition() const;
+    [[nodiscard]] SavedPosition currentPosition() const;
     // Writes the saved position. With no stage on the board there is nothing to save, and the
     // position saved earlier is kept.
     Outcome savePosition();
@@ -165,7 +167,7 @@ public:
     // did not take them; they hold for this run either way.
     [[nodiscard]] bool storePreferences(const QString& playerName, bool warningSoundOff);
     // The message for a store that did not take a write, and what follows from that.
-    QString settingsNotSaved(const QString& consequence) const;
+    [[nodiscard]] QString settingsNotSaved(const QString& consequence) const;
 
 private:
     // A write of start-up's: a store that fails is said once.

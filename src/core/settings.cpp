@@ -65,7 +65,7 @@ QSettings& QtSettingsStore::settings() {
 }
 
 QString QtSettingsStore::value(const QString& section, const QString& key,
-                             const QString& defaultValue) {
+                               const QString& defaultValue) {
     const QString name = section + u'/' + key;
     if (const auto it = m_unsaved.constFind(name); it != m_unsaved.cend())
         return *it;
@@ -209,12 +209,12 @@ double leadingNumber(const QString& text) {
 int roundToInt(double value) {
     if (std::isnan(value))
         return 0;
-    constexpr double lo = std::numeric_limits<int>::min();
-    constexpr double hi = std::numeric_limits<int>::max();
+    constexpr double kLowest = std::numeric_limits<int>::min();
+    constexpr double kHighest = std::numeric_limits<int>::max();
     const double r = std::nearbyint(value); // the default rounding mode: halves to even
-    if (r <= lo)
+    if (r <= kLowest)
         return std::numeric_limits<int>::min();
-    if (r >= hi)
+    if (r >= kHighest)
         return std::numeric_limits<int>::max();
     return int(r);
 }

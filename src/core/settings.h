@@ -25,11 +25,11 @@ public:
     [[nodiscard]] virtual bool setValue(const QString& section, const QString& key,
                                         const QString& value) = 0;
     // Where the values live, as the player would look for it.
-    virtual QString location() const = 0;
+    [[nodiscard]] virtual QString location() const = 0;
     // Why the store's file could not be used when it was opened (not a regular file, too large,
     // unreadable); empty when it could. Such a store keeps this run's values in memory only and
     // never touches the file.
-    virtual QString openProblem() const = 0;
+    [[nodiscard]] virtual QString openProblem() const = 0;
 };
 
 // The store of QSettings: on Windows the registry; elsewhere the INI file "tarvu/tarvu.conf" in
@@ -42,8 +42,8 @@ public:
 
     QString value(const QString& section, const QString& key, const QString& defaultValue) override;
     bool setValue(const QString& section, const QString& key, const QString& value) override;
-    QString location() const override { return m_location; }
-    QString openProblem() const override { return m_openProblem; }
+    [[nodiscard]] QString location() const override { return m_location; }
+    [[nodiscard]] QString openProblem() const override { return m_openProblem; }
 
 private:
     void open();
@@ -79,29 +79,29 @@ class Settings {
 public:
     explicit Settings(SettingsStore& store) : m_store(store) {}
 
-    QString text(Setting s) const;
+    [[nodiscard]] QString text(Setting s) const;
     [[nodiscard]] bool setText(Setting s, const QString& value);
 
-    double windowTop() const;  // 1/1440 inch; 0 when the text holds no number
-    double windowLeft() const;
+    [[nodiscard]] double windowTop() const; // 1/1440 inch; 0 when the text holds no number
+    [[nodiscard]] double windowLeft() const;
     [[nodiscard]] bool setWindowPosition(const QString& top, const QString& left);
-    QString playerName() const { return text(Setting::PlayerName); }
+    [[nodiscard]] QString playerName() const { return text(Setting::PlayerName); }
     [[nodiscard]] bool setPlayerName(const QString& name) {
         return setText(Setting::PlayerName, name);
     }
     // Any value but 0 switches the sound off; the switch is written as "1" or "0".
-    bool warningSoundOff() const;
+    [[nodiscard]] bool warningSoundOff() const;
     [[nodiscard]] bool setWarningSoundOff(bool off);
-    QString characterFile() const { return text(Setting::CharacterFile); }
+    [[nodiscard]] QString characterFile() const { return text(Setting::CharacterFile); }
     [[nodiscard]] bool setCharacterFile(const QString& path) {
         return setText(Setting::CharacterFile, path);
     }
     // Only the numeric value 1 asks for a resume.
-    bool resumeAtStart() const;
+    [[nodiscard]] bool resumeAtStart() const;
     [[nodiscard]] bool setResumeAtStart(bool resume);
 
-    QString location() const { return m_store.location(); }
-    QString openProblem() const { return m_store.openProblem(); }
+    [[nodiscard]] QString location() const { return m_store.location(); }
+    [[nodiscard]] QString openProblem() const { return m_store.openProblem(); }
 
 private:
     SettingsStore& m_store;

@@ -21,7 +21,7 @@ QLabel* blueLabel(QWidget* parent, const char* name, const QPoint& at, qreal poi
                   const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->setFont(pGothic(points));
+    l->setFont(proportionalGothic(points));
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
     l->setPalette(pal);
@@ -34,7 +34,7 @@ QLabel* blueLabel(QWidget* parent, const char* name, const QPoint& at, qreal poi
 
 AboutDialog::AboutDialog(QWidget* parent, const QString& fileName) : QDialog(parent) {
     setObjectName(QStringLiteral("about"));
-    formDialog(this, QStringLiteral("  バ ー ジ ョ ン"), {270, 157}, QColor(255, 255, 192));
+    frameDialog(this, QStringLiteral("  バ ー ジ ョ ン"), {270, 157}, QColor(255, 255, 192));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
@@ -46,7 +46,7 @@ AboutDialog::AboutDialog(QWidget* parent, const QString& fileName) : QDialog(par
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
     close->setObjectName(QStringLiteral("close"));
     close->setGeometry(156, 120, 79, 27);
-    close->setFont(pGothic(9.75));
+    close->setFont(proportionalGothic(9.75));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     centreOver(this, parent);

@@ -36,8 +36,8 @@ QPoint BoardView::cellOrigin(int cell) {
 }
 
 QPoint BoardView::characterPosition(int cell) {
-    constexpr int inset = (kCellPixels - kCharacterPixels) / 2;
-    return cellOrigin(cell) + QPoint(inset, inset);
+    constexpr int kInset = (kCellPixels - kCharacterPixels) / 2;
+    return cellOrigin(cell) + QPoint(kInset, kInset);
 }
 
 QPoint BoardView::step(Direction d) {
@@ -74,22 +74,30 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
     }
     m_character = new QLabel(this);
     m_character->setObjectName(QStringLiteral("character"));
-    m_character->setGeometry(QRect(characterPosition(0), QSize(kCharacterPixels, kCharacterPixels)));
+    m_character->setGeometry(
+        QRect(characterPosition(0), QSize(kCharacterPixels, kCharacterPixels)));
     m_character->hide(); // shown with the first board
 
     const QColor white(255, 255, 255);
-    label("stageCaption", {276, 12}, formFont(kPGothic, 9), QStringLiteral("面番号"), {});
-    m_stage = label("stageNumber", {282, 24}, formFont(kPGothic, 15.75), QStringLiteral("123"), white);
-    label("moveCountCaption", {276, 54}, formFont(kPGothic, 9), QStringLiteral("手　数"), {});
-    m_moveCount =
-        label("moveCount", {282, 66}, formFont(kPGothic, 15.75), QStringLiteral("1234"), white);
-    label("recordCaption", {276, 96}, formFont(kPGothic, 9), QStringLiteral("記　録"), {});
-    m_recordDate = label("recordDate", {282, 114}, formFont(kGothic, 9), QStringLiteral("Date"), white);
-    m_recordTime = label("recordTime", {282, 132}, formFont(kGothic, 9), QStringLiteral("Time"), white);
-    m_recordMoves =
-        label("recordMoves", {282, 150}, formFont(kPGothic, 9), QStringLiteral("手数"), white);
-    m_recordName = label("recordName", {282, 168}, formFont(kPGothic, 9), QStringLiteral("名前"), white);
-    m_replayMarker = label("replayMarker", {282, 192}, formFont(kPGothic, 11.25),
+    label("stageCaption", {276, 12}, gothicFont(kProportionalGothic, 9), QStringLiteral("面番号"),
+          {});
+    m_stage = label("stageNumber", {282, 24}, gothicFont(kProportionalGothic, 15.75),
+                    QStringLiteral("123"), white);
+    label("moveCountCaption", {276, 54}, gothicFont(kProportionalGothic, 9),
+          QStringLiteral("手　数"), {});
+    m_moveCount = label("moveCount", {282, 66}, gothicFont(kProportionalGothic, 15.75),
+                        QStringLiteral("1234"), white);
+    label("recordCaption", {276, 96}, gothicFont(kProportionalGothic, 9), QStringLiteral("記　録"),
+          {});
+    m_recordDate =
+        label("recordDate", {282, 114}, gothicFont(kFixedGothic, 9), QStringLiteral("Date"), white);
+    m_recordTime =
+        label("recordTime", {282, 132}, gothicFont(kFixedGothic, 9), QStringLiteral("Time"), white);
+    m_recordMoves = label("recordMoves", {282, 150}, gothicFont(kProportionalGothic, 9),
+                          QStringLiteral("手数"), white);
+    m_recordName = label("recordName", {282, 168}, gothicFont(kProportionalGothic, 9),
+                         QStringLiteral("名前"), white);
+    m_replayMarker = label("replayMarker", {282, 192}, gothicFont(kProportionalGothic, 11.25),
                            QStringLiteral("再現モード"), QColor(255, 0, 0));
     m_replayMarker->setAutoFillBackground(true);
     QPalette ground = m_replayMarker->palette();
@@ -178,9 +186,9 @@ bool BoardView::picturesMatch(const PlayField& board, QString* why) const {
     };
     const int cell = board.characterCell();
     const QPoint at = m_character->pos();
-    const bool placed = at == characterPosition(cell) ||
-                        (cell == kOutside && at == characterPosition(kExitCell) +
-                                                       QPoint(kCellPixels, 0));
+    const bool placed =
+        at == characterPosition(cell) ||
+        (cell == kOutside && at == characterPosition(kExitCell) + QPoint(kCellPixels, 0));
     if (!placed)
         return fail(QStringLiteral("the character's picture is not at its cell"));
     for (int c = 0; c < kCellCount; ++c) {

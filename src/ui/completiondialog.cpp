@@ -24,13 +24,13 @@ bool isArrow(int key) {
 CompletionDialog::CompletionDialog(Session& session, Platform& platform, QWidget* parent)
     : QDialog(parent), m_session(session), m_platform(platform) {
     setObjectName(QStringLiteral("completion"));
-    formDialog(this, QStringLiteral(" おつかれさま"), {245, 222}, QColor(224, 224, 224));
+    frameDialog(this, QStringLiteral(" おつかれさま"), {245, 222}, QColor(224, 224, 224));
 
     auto label = [this](const char* name, int x, int y, qreal points, const QColor& colour,
                         const QString& text) {
         auto* l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
-        l->setFont(pGothic(points));
+        l->setFont(proportionalGothic(points));
         if (colour.isValid()) {
             QPalette p = l->palette();
             p.setColor(QPalette::WindowText, colour);
@@ -45,11 +45,11 @@ CompletionDialog::CompletionDialog(Session& session, Platform& platform, QWidget
 
     auto* writeButton = new QPushButton(QStringLiteral("手順をファイルに出力する"), this);
     writeButton->setObjectName(QStringLiteral("writeSolution"));
-    writeButton->setFont(pGothic(9));
+    writeButton->setFont(proportionalGothic(9));
     writeButton->setGeometry(18, 138, 199, 31);
     auto* closeButton = new QPushButton(QStringLiteral("閉 じ る"), this);
     closeButton->setObjectName(QStringLiteral("close"));
-    closeButton->setFont(pGothic(9.75));
+    closeButton->setFont(proportionalGothic(9.75));
     closeButton->setGeometry(102, 180, 115, 31);
     // Enter closes the dialog; a reflexive Enter must not replace a stored solution file.
     closeButton->setDefault(true);

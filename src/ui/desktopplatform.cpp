@@ -45,7 +45,7 @@ void tell(Platform& platform, QWidget* parent, const std::vector<Message>& messa
 }
 
 QString ownerNameFromGecos(const char* gecos) {
-    const QString unknown = QStringLiteral("不明");
+    QString unknown = QStringLiteral("不明");
     if (!gecos)
         return unknown;
     // The comment field is "full name,room,work phone,home phone,other".
@@ -93,21 +93,21 @@ void plainButtons(QMessageBox& box) {
 
 // Without a sound device the warning sound is simply not heard. The sound system says so on
 // every attempt, which is no news to the player, so exactly those lines are kept out of the log.
-QtMessageHandler g_previousHandler = nullptr;
+QtMessageHandler previousMessageHandler = nullptr;
 
 void withoutNoDeviceChatter(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
     if (msg.startsWith(QLatin1String("PulseAudioService:")) ||
         msg == QLatin1String("No audio device detected"))
         return;
-    if (g_previousHandler) // Qt hands back its default handler when none was installed
-        g_previousHandler(type, context, msg);
+    if (previousMessageHandler) // Qt hands back its default handler when none was installed
+        previousMessageHandler(type, context, msg);
 }
 
 void quietNoSoundDevice() {
     static bool installed = false;
     if (!installed) {
         installed = true;
-        g_previousHandler = qInstallMessageHandler(withoutNoDeviceChatter);
+        previousMessageHandler = qInstallMessageHandler(withoutNoDeviceChatter);
     }
 }
 

@@ -36,8 +36,8 @@ private:
 
 } // namespace
 
-void formDialog(QWidget* dialog, const QString& caption, const QSize& client, const QColor& ground,
-                bool closeBox) {
+void frameDialog(QWidget* dialog, const QString& caption, const QSize& client, const QColor& ground,
+                 bool closeBox) {
     dialog->setWindowTitle(caption);
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (closeBox)

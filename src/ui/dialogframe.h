@@ -12,8 +12,8 @@ namespace tarvu {
 
 // Gives a dialog its caption and fixed client size, with no control box unless a close box is
 // asked for, and a ground colour of its own when one is given.
-void formDialog(QWidget* dialog, const QString& caption, const QSize& client,
-                const QColor& ground = {}, bool closeBox = false);
+void frameDialog(QWidget* dialog, const QString& caption, const QSize& client,
+                 const QColor& ground = {}, bool closeBox = false);
 
 // Centres a dialog over the main window: its top is the main window's top plus half the
 // difference of the outer heights, and the same for the left. Done again once the dialog is

@@ -6,7 +6,7 @@
 
 namespace tarvu {
 
-QFont formFont(const QString& family, qreal points, bool bold) {
+QFont gothicFont(const QString& family, qreal points, bool bold) {
     QFont f(family);
     f.setPointSizeF(points);
     f.setBold(bold);
@@ -15,13 +15,13 @@ QFont formFont(const QString& family, qreal points, bool bold) {
 
 void installFontSubstitutions() {
     QFont::insertSubstitutions(
-        kPGothic, {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                   QStringLiteral("IPA Pゴシック"), QStringLiteral("VL PGothic"),
-                   QStringLiteral("TakaoPGothic"), QStringLiteral("Noto Sans CJK JP")});
-    QFont::insertSubstitutions(kGothic, {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
-                                         QStringLiteral("IPAゴシック"), QStringLiteral("VL Gothic"),
-                                         QStringLiteral("TakaoGothic"),
-                                         QStringLiteral("Noto Sans Mono CJK JP")});
+        kProportionalGothic, {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
+                              QStringLiteral("IPA Pゴシック"), QStringLiteral("VL PGothic"),
+                              QStringLiteral("TakaoPGothic"), QStringLiteral("Noto Sans CJK JP")});
+    QFont::insertSubstitutions(
+        kFixedGothic, {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
+                       QStringLiteral("IPAゴシック"), QStringLiteral("VL Gothic"),
+                       QStringLiteral("TakaoGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
 }
 
 } // namespace tarvu

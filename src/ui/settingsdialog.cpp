@@ -33,8 +33,8 @@ SettingsDialog::SettingsDialog(Session& session, Platform& platform,
     : QDialog(parent), m_session(session), m_platform(platform),
       m_recordsChanged(std::move(recordsChanged)) {
     setObjectName(QStringLiteral("settings"));
-    formDialog(this, QStringLiteral(" 設 定"), {378, 279}, {}, /*closeBox=*/true);
-    setFont(pGothic(9, false));
+    frameDialog(this, QStringLiteral(" 設 定"), {378, 279}, {}, /*closeBox=*/true);
+    setFont(proportionalGothic(9, false));
 
     auto button = [](QWidget* owner, const char* name, const QString& caption, const QRect& r) {
         auto* b = new QPushButton(caption, owner);
@@ -68,7 +68,8 @@ SettingsDialog::SettingsDialog(Session& session, Platform& platform,
     m_builtIn->setObjectName(QStringLiteral("builtInCharacter"));
     m_builtIn->setGeometry(12, 18, 259, 19);
     m_fromFile = new QRadioButton(
-        QStringLiteral("外部ファイル（アイコンファイル）からキャラクタをロードします。"), character);
+        QStringLiteral("外部ファイル（アイコンファイル）からキャラクタをロードします。"),
+        character);
     m_fromFile->setObjectName(QStringLiteral("characterFromFile"));
     m_fromFile->setGeometry(12, 36, 349, 19);
     label(character, "fileLabel", QStringLiteral("ファイル："), {30, 63});
@@ -76,7 +77,8 @@ SettingsDialog::SettingsDialog(Session& session, Platform& platform,
     m_file->setObjectName(QStringLiteral("characterFile"));
     m_file->setGeometry(78, 60, 223, 18);
     m_browse = button(character, "browse", QStringLiteral("参照"), {312, 60, 43, 19});
-    m_previewButton = button(character, "previewButton", QStringLiteral("プレビュー"), {30, 90, 67, 19});
+    m_previewButton =
+        button(character, "previewButton", QStringLiteral("プレビュー"), {30, 90, 67, 19});
     m_preview = new QLabel(character);
     m_preview->setObjectName(QStringLiteral("preview"));
     m_preview->setGeometry(108, 84, 31, 33);
@@ -89,14 +91,14 @@ SettingsDialog::SettingsDialog(Session& session, Platform& platform,
         button(merges, "mergeOtherInstallation",
                QStringLiteral("他のＰＣでプレイしたとき、そこの記録をこのＰＣに併合する"),
                {12, 18, 343, 19});
-    auto* mergeMsdos = button(merges, "mergeMsdos",
-                              QStringLiteral("MS-DOS版の「Tarvu」の記録をこのＰＣに併合する"),
-                              {12, 42, 343, 19});
+    auto* mergeMsdos =
+        button(merges, "mergeMsdos",
+               QStringLiteral("MS-DOS版の「Tarvu」の記録をこのＰＣに併合する"), {12, 42, 343, 19});
 
     auto* okButton = button(this, "ok", QStringLiteral("O K"), {186, 246, 79, 25});
     auto* cancelButton = button(this, "cancel", QStringLiteral("Cancel"), {276, 246, 79, 25});
-    okButton->setFont(pGothic(9.75, true));
-    cancelButton->setFont(pGothic(9.75, true));
+    okButton->setFont(proportionalGothic(9.75, true));
+    cancelButton->setFont(proportionalGothic(9.75, true));
 
     connect(m_builtIn, &QRadioButton::clicked, this, &SettingsDialog::useBuiltIn);
     connect(m_fromFile, &QRadioButton::clicked, this, &SettingsDialog::useFile);
@@ -159,9 +161,9 @@ void SettingsDialog::useFile() {
 void SettingsDialog::browse() {
     // A cancelled browse keeps the path: emptying it would make a following OK drop the player's
     // picture without a word.
-    const std::optional<QString> f = m_platform.openFileName(
-        this, QStringLiteral(" キャラクタとして使うアイコンファイルの参照"),
-        QStringLiteral("アイコン (*.ico)"));
+    const std::optional<QString> f =
+        m_platform.openFileName(this, QStringLiteral(" キャラクタとして使うアイコンファイルの参照"),
+                                QStringLiteral("アイコン (*.ico)"));
     if (f)
         m_file->setText(*f);
 }

@@ -36,7 +36,7 @@ public:
                    QWidget* parent);
 
     // What OK chose; none after Cancel or the close box, and while the dialog is open.
-    std::optional<Choice> choice() const { return m_choice; }
+    [[nodiscard]] std::optional<Choice> choice() const { return m_choice; }
 
 protected:
     // Neither OK nor Cancel answers to Enter or Esc; Enter presses the focused button.

@@ -16,8 +16,8 @@ namespace tarvu {
 StageDialog::StageDialog(const RecordTable& records, const GameFolder& folder, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("stageChoice"));
-    formDialog(this, QStringLiteral(" 面の読み込み"), {289, 236});
-    setFont(pGothic(9, false));
+    frameDialog(this, QStringLiteral(" 面の読み込み"), {289, 236});
+    setFont(proportionalGothic(9, false));
 
     auto label = [this](const char* name, int x, int y, const QString& text) {
         auto* l = new QLabel(text, this);
@@ -32,11 +32,11 @@ StageDialog::StageDialog(const RecordTable& records, const GameFolder& folder, Q
     m_list->setObjectName(QStringLiteral("stages"));
     m_list->setGeometry(12, 48, 265, 136);
     // The fixed-pitch face keeps the columns of the lines under each other.
-    m_list->setFont(formFont(kGothic, 9, false));
+    m_list->setFont(gothicFont(kFixedGothic, 9, false));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
 
-    const QFont buttonFont = pGothic(9.75);
+    const QFont buttonFont = proportionalGothic(9.75);
     auto* ok = new QPushButton(QStringLiteral("O K"), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setFont(buttonFont);

@@ -20,7 +20,7 @@ public:
 
     // The stage the player chose: by OK on the line last clicked, or by a double click. None for
     // Cancel, for the header line, and while the dialog is open.
-    std::optional<int> chosenStage() const { return m_chosen; }
+    [[nodiscard]] std::optional<int> chosenStage() const { return m_chosen; }
 
 private:
     void choose(int line);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/solve/generator.h"
 
 #include "tools/solve/solver.h"

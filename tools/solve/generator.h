@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The search that finds stage candidates: random boards, then hill climbing on the fewest moves,
 // keeping only boards that suit the shipped file. Seeded, and the same on every platform: the

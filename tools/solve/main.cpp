@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarvu-solve: proves the stages of a stage file solvable, gives their optimal solutions and
 // searches for new stages.
 #include "core/formats/solutionfile.h"
@@ -61,7 +62,7 @@ int fail(const QString& s, int status = kUsage) {
 
 QString defaultStageFile() {
     const QDir exe(QCoreApplication::applicationDirPath());
-    const QString here = exe.filePath(QString::fromLatin1(kStageFileName));
+    QString here = exe.filePath(QString::fromLatin1(kStageFileName));
     if (QFileInfo::exists(here))
         return here;
     const QString game = exe.filePath(QStringLiteral("../game/") + QLatin1String(kStageFileName));
@@ -202,8 +203,7 @@ int runSolve(const QStringList& args) {
             .arg(QString::fromStdString(r.path)));
     if (!dir.isEmpty()) {
         const QString target = GameFolder(QDir(dir).absolutePath()).solutionFile(*stage);
-        const WriteResult w =
-            writeSolutionFile(target, MoveLog(QString::fromStdString(r.path)));
+        const WriteResult w = writeSolutionFile(target, MoveLog(QString::fromStdString(r.path)));
         if (!w.ok)
             return fail(QStringLiteral("cannot write \"%1\": %2").arg(target, w.reason), kProblem);
         out(QStringLiteral("written to %1\n").arg(GameFolder::shown(target)));
@@ -230,7 +230,7 @@ int runGenerate(const QStringList& args) {
         const QString& a = args[i];
         if (i + 1 >= args.size())
             return fail(QStringLiteral("\"%1\" needs a value (see --help)").arg(a));
-        const QString v = args[++i];
+        const QString& v = args[++i];
         const auto number = parseInteger(v);
         bool ok = true;
         if (a == QLatin1String("--seed")) {

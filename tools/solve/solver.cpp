@@ -144,7 +144,8 @@ Result Solver::solve(const Stage& stage, const Options& options) {
                         continue;
                     // The tile moves into the empty cell, whose nibble is 0, and leaves a 0.
                     const std::uint64_t t = std::uint64_t(typeAt(cur));
-                    next = pack(cells ^ (t << (4 * cur)) ^ (t << (4 * m.destination)), m.destination);
+                    next =
+                        pack(cells ^ (t << (4 * cur)) ^ (t << (4 * m.destination)), m.destination);
                     break;
                 }
                 }

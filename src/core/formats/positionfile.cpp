@@ -40,8 +40,10 @@ ReadResult<SavedPosition> readPositionFile(const QString& path) {
     if (f.status == ReadStatus::Missing)
         return {};
     if (f.status == ReadStatus::Unreadable)
-        return {ReadStatus::Unreadable, {},
-                QStringLiteral("ファイル「%1」を読み込めませんでした。\n（%2）").arg(fileName, f.error)};
+        return {ReadStatus::Unreadable,
+                {},
+                QStringLiteral("ファイル「%1」を読み込めませんでした。\n（%2）")
+                    .arg(fileName, f.error)};
     return parsePositionText(f.value.text, fileName);
 }
 
@@ -51,7 +53,8 @@ ReadResult<SavedPosition> parsePositionText(const QString& text, const QString& 
         if (ended)
             what = QStringLiteral("ファイルが途中で終わっています");
         return ReadResult<SavedPosition>{
-            ReadStatus::Unreadable, {},
+            ReadStatus::Unreadable,
+            {},
             QStringLiteral("ファイル「%1」が壊れているため、回復できません。\n（%2）")
                 .arg(fileName, what)};
     };

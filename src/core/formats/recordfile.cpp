@@ -88,7 +88,7 @@ RecordText readByLine(const QString& text) {
 // A name beside the record file for a copy of its damaged contents that replaces nothing: the
 // usual name, unless that already holds something else.
 QString backupPathFor(const QString& path, const QByteArray& bytes) {
-    const QString plain = path + QStringLiteral(".bak");
+    QString plain = path + QStringLiteral(".bak");
     if (!QFileInfo::exists(plain) && !QFileInfo(plain).isSymLink())
         return plain;
     const ReadResult<TextFile> existing = readTextFile(plain, kRecordFileLimit);

@@ -44,7 +44,9 @@ public:
     // A non-empty argument starts a new text; an empty one continues the current text. Returns
     // the next field, or an empty field once the text is used up.
     QString next(const QString& text);
-    std::int16_t position() const { return m_position; } // of the next character to read
+    [[nodiscard]] std::int16_t position() const {
+        return m_position;
+    } // of the next character to read
 
 private:
     QString m_text;

@@ -21,7 +21,8 @@ ReadResult<MoveLog> readSolutionFile(const QString& path) {
     if (f.status == ReadStatus::Missing)
         return r;
     if (f.status == ReadStatus::Unreadable) {
-        r.error = QStringLiteral("手順記録ファイル「%1」を読み込めません。\n（%2）").arg(name, f.error);
+        r.error =
+            QStringLiteral("手順記録ファイル「%1」を読み込めません。\n（%2）").arg(name, f.error);
         return r;
     }
     QString why;

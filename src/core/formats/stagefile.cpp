@@ -85,7 +85,8 @@ ReadResult<Stage> readStage(const QString& path, int stage) {
         return r;
     }
     if (f.status == ReadStatus::Unreadable) {
-        r.error = QStringLiteral("面データファイル「%1」を読み込めません。\n（%2）").arg(name, f.error);
+        r.error =
+            QStringLiteral("面データファイル「%1」を読み込めません。\n（%2）").arg(name, f.error);
         return r;
     }
     const std::vector<QString> lines = splitLines(f.value.text);

@@ -11,7 +11,6 @@
 
 namespace tarvu {
 
-
 struct StageLine {
     std::optional<Stage> stage;
     QString reason; // why the line is not a valid stage (for the player)

@@ -278,13 +278,11 @@ std::optional<FieldReader::Field> FieldReader::next() {
             ++m_pos;
         f.text = m_text.mid(start, m_pos - start).trimmed();
     }
-    if (m_pos < m_text.size() && m_text.at(m_pos) == u',')
-        ++m_pos; // the comma belongs to this field
-    else if (m_pos < m_text.size() && m_text.at(m_pos) == u'\r') {
-        ++m_pos;
-        if (m_pos < m_text.size() && m_text.at(m_pos) == u'\n')
-            ++m_pos;
-    } else if (m_pos < m_text.size() && m_text.at(m_pos) == u'\n')
+    // The delimiter belongs to this field: a comma, or a line end (CR LF counting as one).
+    if (m_pos < m_text.size() && m_text.at(m_pos) == u'\r' && m_pos + 1 < m_text.size() &&
+        m_text.at(m_pos + 1) == u'\n')
+        m_pos += 2;
+    else if (m_pos < m_text.size())
         ++m_pos;
     return f;
 }

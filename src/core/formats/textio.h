@@ -38,7 +38,7 @@ template <class T> struct ReadResult {
     // Unreadable: a message for the player naming the file (and the line) and what is wrong.
     // readTextFile alone gives only the reason, for its callers to name the file around it.
     QString error;
-    bool ok() const { return status == ReadStatus::Ok; }
+    [[nodiscard]] bool ok() const { return status == ReadStatus::Ok; }
 };
 
 // What every writer gives back: whether the whole file was replaced, and if not, why.
@@ -90,7 +90,7 @@ public:
         bool malformed = false;
     };
     explicit FieldReader(QString text);
-    bool atEnd() const; // true when no further field starts
+    [[nodiscard]] bool atEnd() const; // true when no further field starts
     std::optional<Field> next();
 
 private:
