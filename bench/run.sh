@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Prints the game's performance figures: start-up time and memory against an empty Qt window,
 # the real duration of a move, idle CPU, the cost of one tick, and the solver's speed.
 # Usage: bench/run.sh [BUILD_DIR]   (a Release or RelWithDebInfo build with the benchmarks on)
@@ -42,7 +43,7 @@ echo "  $("$BIN/bench-window" --mode move --folder "$tmp" --count 50)"
 echo "idle CPU:"
 echo "  $("$BIN/bench-window" --mode idle --folder "$tmp" --count 10)"
 if [ -x "$BIN/bench-tick" ]; then
-  echo "one Timer1 tick:"
+  echo "one animation tick:"
   "$BIN/bench-tick" --benchmark_min_time=0.2 2>/dev/null | grep -E '^BM_'
 fi
 for b in "$BIN"/bench_solver "$BIN"/bench-solve*; do

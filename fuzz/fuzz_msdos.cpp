@@ -1,10 +1,10 @@
-// The MS-DOS record file reader with its comma splitter, and fieldGet on its own: whole texts,
+// SPDX-License-Identifier: MIT
+// The MS-DOS record file reader with its comma splitter, and the splitter on its own: whole texts,
 // continued texts, texts past the reach of its 16-bit position, and any starting position.
 #include "fuzzcommon.h"
 
-#include "records/merge.h"
-#include "records/module1.h"
-#include "records/recordfile.h"
+#include "core/formats/recordfile.h"
+#include "core/formats/recordmerge.h"
 
 #include <QStringList>
 
@@ -17,33 +17,33 @@ namespace {
 
 void checkMsdosFile(const QString& text) {
     const std::vector<IncomingRecord> in = parseIncomingMsdos(text);
-    FUZZ_CHECK(in.size() == std::size_t(kStages));
+    FUZZ_CHECK(in.size() == std::size_t(kStageCount));
     for (const IncomingRecord& r : in) {
-        if (!r.tekazu)
+        if (!r.moves)
             continue;
         FUZZ_CHECK(r.date.size() >= 6 && r.date.at(2) == u'/' && r.date.at(5) == u'/');
         FUZZ_CHECK(!r.time.contains(u',') && !r.name.contains(u','));
     }
-    const KirokuTable merged = mergeTables(KirokuTable{}, in);
-    for (int men = 1; men <= kStages; ++men)
-        FUZZ_CHECK(merged[men].tekazu >= 0);
+    const RecordTable merged = mergeTables(RecordTable{}, in);
+    for (int stage = 1; stage <= kStageCount; ++stage)
+        FUZZ_CHECK(merged[stage].moves >= 0);
 }
 
 // Splits the whole text and checks the pieces give the text back.
 void checkSplitting(const QString& text) {
-    Module1 m;
+    FieldSplitter m;
     QStringList pieces;
-    pieces << m.fieldGet(text);
+    pieces << m.next(text);
     const qsizetype reach = std::min<qsizetype>(text.size(), 32766);
-    while (m.fieldPos <= reach) {
-        const std::int16_t before = m.fieldPos;
-        pieces << m.fieldGet(QString());
-        FUZZ_CHECK(m.fieldPos > before);
+    while (m.position() <= reach) {
+        const std::int16_t before = m.position();
+        pieces << m.next(QString());
+        FUZZ_CHECK(m.position() > before);
         FUZZ_CHECK(pieces.size() <= reach + 1);
     }
     for (int i = 0; i < 3; ++i)
-        FUZZ_CHECK(m.fieldGet(QString()).isEmpty());
-    FUZZ_CHECK(m.fieldPos >= 1);
+        FUZZ_CHECK(m.next(QString()).isEmpty());
+    FUZZ_CHECK(m.position() >= 1);
     if (!text.isEmpty() && text.size() < 32766) {
         QString joined = pieces.join(u',');
         // A final comma leaves no empty field behind it in the loop above.
@@ -66,14 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Any position the state may hold, then a run of calls; a 16-bit position must never wrap.
     if (size >= 2) {
-        Module1 m;
         std::int16_t pos = 0;
         std::memcpy(&pos, data, sizeof pos);
-        m.fieldSrc = text;
-        m.fieldPos = pos;
+        FieldSplitter m(text, pos);
         for (int i = 0; i < 8; ++i) {
-            m.fieldGet(QString());
-            FUZZ_CHECK(m.fieldPos >= 1);
+            (void)m.next(QString());
+            FUZZ_CHECK(m.position() >= 1);
         }
     }
 

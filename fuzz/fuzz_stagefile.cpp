@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The stage file: the lines as the reader addresses them, and every line parsed as a stage.
 #include "fuzzcommon.h"
 
-#include "board/stagefile.h"
-#include "board/tiles.h"
+#include "core/board.h"
+#include "core/formats/stagefile.h"
 
 using namespace tarvu;
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Stage& s = *sl.stage;
         QString written;
         for (const std::int16_t t : s.types) {
-            FUZZ_CHECK(validType(t));
+            FUZZ_CHECK(isTileType(t));
             written += QString::number(t) + u',';
         }
         FUZZ_CHECK(s.start >= 0 && s.start <= 15 && s.types[std::size_t(s.start)] != kEmpty);

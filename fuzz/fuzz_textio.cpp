@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The field reader of the text conventions over arbitrary bytes, and the decoder itself.
 #include "fuzzcommon.h"
 
-#include "records/textio.h"
+#include "core/formats/textio.h"
 
 using namespace tarvu;
 

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared by the fuzz targets: the bytes as a reader sees them, and a check that stops the run
 // with a readable message when an invariant breaks.
-#include "records/textio.h"
+#include "core/formats/textio.h"
 
 #include <QByteArray>
 #include <QString>

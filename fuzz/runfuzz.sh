@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # runfuzz.sh TARGET CORPUS SECONDS ARTIFACTS: runs one fuzz target for a bounded time on a copy of
 # its seed corpus, so the seeds stay as committed. A crashing input is kept in ARTIFACTS.
 set -eu

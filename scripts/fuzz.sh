@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # fuzz.sh [SECONDS]: builds the fuzz targets (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every target for SECONDS (default 300), all at once, then
 # prints the executions of each. The corpora grow in the build folder's fuzz-work/, seeded from

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the game needs to build, run and be tested on Debian 12, then builds it.
 # Runs as root, or as a user with sudo.
 set -euo pipefail
@@ -10,7 +11,7 @@ PACKAGES=(
   fonts-ipafont-gothic
   xvfb xdotool imagemagick x11-utils
   pulseaudio pulseaudio-utils sox
-  clang libclang-rt-14-dev clang-format libbenchmark-dev
+  clang libclang-rt-14-dev clang-format clang-tidy libbenchmark-dev
 )
 
 SUDO=""

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test: the full suite (core, windows headless and real under Xvfb,
 # sound, stage check), then the unit tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (with LeakSanitizer), a short fuzzing of every reader, and the format check.
@@ -26,4 +27,10 @@ cmake --build build-fuzz -j"$jobs" --target fuzz_all
 
 echo "== format check"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+echo "== clang-tidy on the program and the tools (.clang-tidy)"
+# The file names are matched against the build's compile commands, so the generated sources in
+# the build folder stay out.
+run-clang-tidy -p build -quiet -j"$jobs" $(git ls-files 'src/*.cpp' 'tools/*.cpp') >build/clang-tidy.log 2>&1 ||
+    { cat build/clang-tidy.log; exit 1; }
 echo "all tests passed"

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Solver speed on the shipped stages: positions per second, and the time for all 100 stages.
-#include "board/stagefile.h"
-#include "records/textio.h"
+#include "core/formats/stagefile.h"
+#include "core/formats/textio.h"
 #include "tools/solve/solver.h"
 
 #include <benchmark/benchmark.h>
@@ -16,8 +17,9 @@ namespace {
 const std::vector<Stage>& shippedStages() {
     static const std::vector<Stage> stages = [] {
         std::vector<Stage> v;
-        const TextFile f = readTextFile(QString::fromUtf8(TARVU_STAGE_FILE), kStageFileLimit);
-        for (const QString& line : splitLines(f.text))
+        const ReadResult<TextFile> f =
+            readTextFile(QString::fromUtf8(TARVU_STAGE_FILE), kStageFileLimit);
+        for (const QString& line : splitLines(f.value.text))
             if (const StageLine sl = parseStageLine(line); sl.stage)
                 v.push_back(*sl.stage);
         if (v.size() != std::size_t(kStageCount)) {

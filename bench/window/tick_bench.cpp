@@ -1,18 +1,26 @@
-// The cost of one Timer1 tick, with no move in progress and with a move in progress.
-#include "app/fonts.h"
-#include "board/frmMain.h"
+// SPDX-License-Identifier: MIT
+// The cost of one animation tick, with no move in progress and with a move in progress.
+#include "core/session.h"
+#include "core/settings.h"
+#include "ui/fonts.h"
+#include "ui/mainwindow.h"
+#include "ui/platform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 struct Fixture {
+    // Answers every question at once and keeps no settings, so only the tick is measured.
     class NullPlatform : public tarvu::Platform {
     public:
         void message(QWidget*, const QString&, const QString&) override {}
@@ -29,23 +37,43 @@ struct Fixture {
         void openHelp(QWidget*, const QString&) override {}
         QString ownerName() override { return {}; }
         QDateTime now() override { return {}; }
-        QString setting(const QString&, const QString&, const QString& d) override { return d; }
-        bool setSetting(const QString&, const QString&, const QString&) override { return true; }
+        tarvu::SettingsStore& settingsStore() override { return m_store; }
         void endProgram() override {}
+
+    private:
+        class NullStore final : public tarvu::SettingsStore {
+        public:
+            QString value(const QString&, const QString&, const QString& d) override { return d; }
+            bool setValue(const QString&, const QString&, const QString&) override { return true; }
+            QString location() const override { return {}; }
+            QString openProblem() const override { return {}; }
+        };
+        NullStore m_store;
     };
     QTemporaryDir dir;
-    tarvu::Game game;
     NullPlatform platform;
-    std::unique_ptr<tarvu::frmMain> w;
+    std::unique_ptr<tarvu::Session> session;
+    std::unique_ptr<tarvu::MainWindow> w;
     Fixture() {
         QFile f(dir.filePath(QStringLiteral("tarvu.dat")));
         if (f.open(QIODevice::WriteOnly))
             f.write("12,12,12,12,12,12,12,12,12,12,12,12,0,5,0,5,13\r\n");
-        game.appPath = dir.path() + u'/';
-        w = std::make_unique<tarvu::frmMain>(game, platform);
-        w->Form_Load();
-        w->Timer1->stop();
+        f.close();
+        session = std::make_unique<tarvu::Session>(tarvu::GameFolder(dir.path()),
+                                                   platform.settingsStore());
+        w = std::make_unique<tarvu::MainWindow>(*session, platform);
+        w->startUp();
+        // The benchmark drives the ticks.
+        w->findChild<QTimer*>(QStringLiteral("animationTimer"))->stop();
         w->show();
+    }
+    ~Fixture() {
+        w.reset();
+        session.reset();
+    }
+    void press(Qt::Key key) const {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &e);
     }
 };
 
@@ -53,7 +81,7 @@ Fixture* fx = nullptr;
 
 void BM_TickIdle(benchmark::State& state) {
     for (auto _ : state)
-        fx->w->Timer1_Timer();
+        fx->w->onAnimationTick();
 }
 BENCHMARK(BM_TickIdle);
 
@@ -62,13 +90,13 @@ BENCHMARK(BM_TickIdle);
 void BM_TickSlide(benchmark::State& state) {
     bool right = false;
     for (auto _ : state) {
-        if (fx->w->play().animStep == 0) {
+        if (!fx->session->board().moving()) {
             state.PauseTiming();
-            fx->w->Form_KeyDown(right ? tarvu::kVkRight : tarvu::kVkLeft);
+            fx->press(right ? Qt::Key_Right : Qt::Key_Left);
             right = !right;
             state.ResumeTiming();
         }
-        fx->w->Timer1_Timer();
+        fx->w->onAnimationTick();
     }
 }
 BENCHMARK(BM_TickSlide);

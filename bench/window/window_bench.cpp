@@ -1,18 +1,21 @@
+// SPDX-License-Identifier: MIT
 // Measures the main window as the program starts it:
 //   startup   time from process start (passed in by the runner) to the first painted frame,
 //             and resident memory then; "empty" does the same for a bare Qt Widgets window
 //   move      the real duration of moves driven by the real 30 ms timer
 //   idle      CPU used by the idle game over a period
 // Prints one line of figures; bench/run.sh runs it repeatedly and sums up.
-#include "app/fonts.h"
-#include "app/game.h"
-#include "app/platform.h"
-#include "board/frmMain.h"
+#include "core/session.h"
+#include "ui/desktopplatform.h"
+#include "ui/fonts.h"
+#include "ui/mainwindow.h"
+#include "ui/platform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -103,12 +106,13 @@ int main(int argc, char* argv[]) {
     }
 
     tarvu::installFontSubstitutions();
-    tarvu::Game game;
-    if (!folder.isEmpty())
-        game.appPath = QDir(folder).absolutePath() + u'/';
+    // The program's own folder unless the runner names one, as the program finds its files.
+    const tarvu::GameFolder gameFolder(folder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                        : QDir(folder).absolutePath());
     std::unique_ptr<tarvu::Platform> platform = tarvu::makeDesktopPlatform();
-    tarvu::frmMain w(game, *platform);
-    w.Form_Load();
+    tarvu::Session session(gameFolder, platform->settingsStore());
+    tarvu::MainWindow w(session, *platform);
+    w.startUp();
 
     if (mode == QStringLiteral("startup")) {
         FirstPaint fp(t0);
@@ -141,15 +145,16 @@ int main(int argc, char* argv[]) {
     std::vector<double> ms;
     QElapsedTimer clock;
     auto pressNext = [&] {
-        const int key = (ms.size() % 2 == 0) ? tarvu::kVkRight : tarvu::kVkLeft;
+        const Qt::Key key = (ms.size() % 2 == 0) ? Qt::Key_Right : Qt::Key_Left;
         clock.start();
-        w.Form_KeyDown(key);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&w, &press);
     };
     QTimer poll;
     poll.setTimerType(Qt::PreciseTimer);
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (w.play().animStep != 0)
+        if (session.board().moving())
             return;
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (int(ms.size()) >= count) {

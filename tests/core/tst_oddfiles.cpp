@@ -1,14 +1,16 @@
+// SPDX-License-Identifier: MIT
 // What a real folder can hold under a data file's name besides the file itself: a pipe, a folder,
 // a link to a device, a file far too large, a file that may not be read. Every reader refuses
 // each at once, naming the file and saying why (a pipe would otherwise block the program for
 // good, a device fill its memory), and no writer writes through a link to anything but a file.
-#include "board/stagefile.h"
-#include "coretest.h"
-#include "records/merge.h"
-#include "records/recordfile.h"
-#include "records/solutionfile.h"
-#include "records/textio.h"
-#include "saved/positionfile.h"
+#include "core/formats/positionfile.h"
+#include "core/formats/recordfile.h"
+#include "core/formats/recordmerge.h"
+#include "core/formats/solutionfile.h"
+#include "core/formats/stagefile.h"
+#include "core/formats/textio.h"
+#include "core/gamefolder.h"
+#include "support/coretest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +33,7 @@ struct Reader {
     QByteArray good; // contents the reader accepts
     // Runs the reader over the program folder (the file's folder) and gives its message, empty
     // when it read the file; *ok tells whether it read it.
-    std::function<QString(const QString& appPath, bool* ok)> read;
+    std::function<QString(const GameFolder& folder, bool* ok)> read;
 };
 
 QByteArray goodRecords() {
@@ -41,40 +43,44 @@ QByteArray goodRecords() {
 Reader readerFor(const QString& which) {
     if (which == u"stage file")
         return {u"tarvu.dat"_s, kStageFileLimit, "5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,0\r\n",
-                [](const QString& app, bool* ok) {
-                    const StageRead r = readStage(app + u"tarvu.dat"_s, 1);
-                    *ok = r.stage.has_value();
+                [](const GameFolder& folder, bool* ok) {
+                    const ReadResult<Stage> r = readStage(folder.stageFile(), 1);
+                    *ok = r.ok();
                     return r.error;
                 }};
     if (which == u"record file")
-        return {u"tarvu.rec"_s, kRecordFileLimit, goodRecords(), [](const QString& app, bool* ok) {
-                    const RecordLoad r = loadRecordFile(app);
-                    *ok = r.status == LoadResult::Loaded;
-                    return r.reason;
+        return {u"tarvu.rec"_s, kRecordFileLimit, goodRecords(),
+                [](const GameFolder& folder, bool* ok) {
+                    const ReadResult<RecordText> r = readRecordFile(folder.recordFile());
+                    *ok = r.ok();
+                    return r.error;
                 }};
     if (which == u"saved position")
         return {u"tarvu.bku"_s, kMoveFileLimit, "1,0,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,0\r\n\"\"\r\n",
-                [](const QString& app, bool* ok) {
-                    const PositionRead r = readPositionFile(app + u"tarvu.bku"_s);
-                    *ok = r.status == ReadStatus::Ok;
+                [](const GameFolder& folder, bool* ok) {
+                    const ReadResult<SavedPosition> r = readPositionFile(folder.positionFile());
+                    *ok = r.ok();
                     return r.error;
                 }};
     if (which == u"solution file")
-        return {u"tarvu.5"_s, kMoveFileLimit, "\"RRLL\"\r\n", [](const QString& app, bool* ok) {
-                    const SolutionRead r = readSolutionFile(app, 5);
-                    *ok = r.status == ReadStatus::Ok;
+        return {u"tarvu.5"_s, kMoveFileLimit, "\"RRLL\"\r\n",
+                [](const GameFolder& folder, bool* ok) {
+                    const ReadResult<MoveLog> r = readSolutionFile(folder.solutionFile(5));
+                    *ok = r.ok();
                     return r.error;
                 }};
     const bool msdos = which == u"MS-DOS merge source";
     return {msdos ? u"tarvu.std"_s : u"tarvu.rec"_s, kRecordFileLimit,
             msdos ? QByteArray("x,y,26-01-02,10:11,7,z,n\r\n") : goodRecords(),
-            [msdos](const QString& app, bool* ok) {
+            [msdos](const GameFolder& folder, bool* ok) {
                 // The source is another folder's file; the local folder must stay untouched.
                 QTemporaryDir local;
-                KirokuTable t;
-                const MergeOutcome m = mergeRecordFile(
-                    local.path() + u'/', t, app + (msdos ? u"tarvu.std"_s : u"tarvu.rec"_s),
-                    msdos ? MergeSource::MsDos : MergeSource::OtherInstallation);
+                RecordTable t;
+                const MergeSource source =
+                    msdos ? MergeSource::MsDos : MergeSource::OtherInstallation;
+                const MergeOutcome m =
+                    mergeRecordFile(GameFolder(local.path()).recordFile(), t,
+                                    mergeSourcePath(folder.path(), source), source);
                 *ok = m.status == MergeStatus::Done;
                 if (!*ok && !coretest::entries(local.path()).isEmpty())
                     return u"the merge wrote into the local folder"_s;
@@ -152,17 +158,15 @@ void TstOddFiles::readers() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755));
-    const QString appPath = dir.path() + u'/';
-    QVERIFY(makeOdd(kind, appPath + r.fileName, r));
-    // The record reader gives the reason alone; start-up and the save name the file around it.
-    const bool namesFile = reader != u"record file";
+    const GameFolder folder(dir.path());
+    QVERIFY(makeOdd(kind, folder.path() + r.fileName, r));
     QString message;
     auto check = [&] {
         bool ok = false;
-        message = r.read(appPath, &ok);
+        message = r.read(folder, &ok);
         if (why.isEmpty())
             return ok;
-        return !ok && message.contains(why) && (!namesFile || message.contains(r.fileName));
+        return !ok && message.contains(why) && message.contains(r.fileName);
     };
 #ifdef Q_OS_UNIX
     alarm(20); // a reader that blocks on the pipe ends the test here instead of hanging it
@@ -191,7 +195,7 @@ void TstOddFiles::writersNeverWriteThroughALink() {
     QFETCH(QString, target);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString appPath = dir.path() + u'/';
+    const GameFolder folder(dir.path());
     QString where = target;
     if (target == u"a pipe") {
         where = dir.filePath(u"pipe"_s);
@@ -205,25 +209,28 @@ void TstOddFiles::writersNeverWriteThroughALink() {
     const QString name = writer == u"record file"     ? u"tarvu.rec"_s
                          : writer == u"solution file" ? u"tarvu.5"_s
                                                       : u"tarvu.bku"_s;
-    QVERIFY(QFile::link(where, appPath + name));
+    const QString path = folder.path() + name;
+    QVERIFY(QFile::link(where, path));
     const QFileInfo before(where);
     QString error;
     bool ok = false;
     if (writer == u"record file") {
-        KirokuTable t;
+        RecordTable t;
         t[1] = {u"d"_s, u"t"_s, 5, u"n"_s};
-        const RecordSave s = saveRecordFile(appPath, t);
+        const RecordSave s = saveRecordFile(folder.recordFile(), t);
         ok = s.ok;
         error = s.error;
-    } else if (writer == u"solution file") {
-        ok = writeSolutionFile(appPath, 5, u"RRLL"_s, &error);
     } else {
-        ok = writePositionFile(appPath + name, SavedPosition{}, &error);
+        const WriteResult w = writer == u"solution file"
+                                  ? writeSolutionFile(folder.solutionFile(5), MoveLog(u"RRLL"_s))
+                                  : writePositionFile(folder.positionFile(), SavedPosition{});
+        ok = w.ok;
+        error = w.reason;
     }
     QVERIFY(!ok);
     QVERIFY(!error.isEmpty());
     // The link and what it names are as they were.
-    QVERIFY(QFileInfo(appPath + name).isSymLink());
+    QVERIFY(QFileInfo(path).isSymLink());
     const QFileInfo after(where);
     QCOMPARE(after.exists(), before.exists());
     QCOMPARE(after.isFile(), before.isFile());

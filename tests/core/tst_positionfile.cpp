@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The saved-position file "tarvu.bku": layout, round trip and damaged files.
-#include "coretest.h"
-#include "saved/positionfile.h"
+#include "core/formats/positionfile.h"
+#include "core/gamefolder.h"
+#include "support/coretest.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,11 +13,11 @@ using namespace tarvu;
 namespace {
 SavedPosition samplePosition() {
     SavedPosition p;
-    p.men = 5;
-    p.tekazu = 12;
+    p.stage = 5;
+    p.moveCount = 12;
     p.types = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 5, 6, 0};
-    p.curPos = 3;
-    p.tejun = u"RRDL"_s;
+    p.characterCell = 3;
+    p.log = MoveLog(u"RRDL"_s);
     return p;
 }
 
@@ -53,19 +55,19 @@ void TstPositionFile::roundTrip_data() {
     QTest::addColumn<SavedPosition>("position");
     QTest::newRow("on the board") << samplePosition();
     SavedPosition cleared = samplePosition();
-    cleared.men = 100;
-    cleared.curPos = 16;
-    cleared.tekazu = 32767;
-    cleared.tejun = QString(32767, u'R');
+    cleared.stage = 100;
+    cleared.characterCell = 16;
+    cleared.moveCount = 32767;
+    cleared.log = MoveLog(QString(32767, u'R'));
     QTest::newRow("cleared, longest counter") << cleared;
     // A log longer than the counter can count: the game writes it, so it must read it back.
     SavedPosition longLog = samplePosition();
-    longLog.tejun = u"RL"_s.repeated(kMaxMoveLogLetters / 2);
+    longLog.log = MoveLog(u"RL"_s.repeated(MoveLog::kMaxLetters / 2));
     QTest::newRow("longest log the game keeps") << longLog;
     SavedPosition fresh = samplePosition();
-    fresh.men = 1;
-    fresh.tekazu = 0;
-    fresh.tejun.clear();
+    fresh.stage = 1;
+    fresh.moveCount = 0;
+    fresh.log.clear();
     QTest::newRow("fresh, empty log") << fresh;
 }
 
@@ -75,13 +77,12 @@ void TstPositionFile::roundTrip() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QLatin1StringView(kPositionFileName));
     QVERIFY(coretest::writeBytes(path, "an older and much longer file that is to be replaced"));
-    QVERIFY(writePositionFile(path, position));
+    QVERIFY(writePositionFile(path, position).ok);
     for (int i = 0; i < 2; ++i) { // restoring does not consume the file
-        const PositionRead r = readPositionFile(path);
+        const ReadResult<SavedPosition> r = readPositionFile(path);
         QCOMPARE(r.status, ReadStatus::Ok);
         QVERIFY(r.error.isEmpty());
-        QVERIFY(r.position);
-        QVERIFY(*r.position == position);
+        QVERIFY(r.value == position);
     }
 }
 
@@ -91,9 +92,9 @@ void TstPositionFile::fieldsAsASequence() {
     const QString path = dir.filePath(QLatin1StringView(kPositionFileName));
     QVERIFY(coretest::writeBytes(
         path, (u" "_s + sampleFields().join(u"\r\n"_s) + u" , \"RRDL\""_s).toUtf8()));
-    const PositionRead r = readPositionFile(path);
+    const ReadResult<SavedPosition> r = readPositionFile(path);
     QCOMPARE(r.status, ReadStatus::Ok);
-    QVERIFY(*r.position == samplePosition());
+    QVERIFY(r.value == samplePosition());
 }
 
 void TstPositionFile::damaged_data() {
@@ -137,9 +138,9 @@ void TstPositionFile::damaged() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QLatin1StringView(kPositionFileName));
     QVERIFY(coretest::writeBytes(path, content));
-    const PositionRead r = readPositionFile(path);
+    const ReadResult<SavedPosition> r = readPositionFile(path);
     QCOMPARE(r.status, ReadStatus::Unreadable);
-    QVERIFY(!r.position);
+    QVERIFY(r.value == SavedPosition{}); // nothing of a damaged file is handed on
     QVERIFY(r.error.contains(QLatin1StringView(kPositionFileName)));
     QCOMPARE(r.error.contains(u"途中で終わっています"_s), cut);
 }
@@ -147,11 +148,12 @@ void TstPositionFile::damaged() {
 void TstPositionFile::missing() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const PositionRead r = readPositionFile(dir.filePath(QLatin1StringView(kPositionFileName)));
+    const QString path = GameFolder(dir.path()).positionFile();
+    const ReadResult<SavedPosition> r = readPositionFile(path);
     QCOMPARE(r.status, ReadStatus::Missing);
-    QVERIFY(!r.position);
+    QVERIFY(r.value == SavedPosition{});
     QVERIFY(QDir(dir.path()).mkdir(QLatin1StringView(kPositionFileName)));
-    const PositionRead d = readPositionFile(dir.filePath(QLatin1StringView(kPositionFileName)));
+    const ReadResult<SavedPosition> d = readPositionFile(path);
     QCOMPARE(d.status, ReadStatus::Unreadable);
     QVERIFY(!d.error.isEmpty());
 }
@@ -161,13 +163,13 @@ void TstPositionFile::failedWriteKeepsOldFile() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QLatin1StringView(kPositionFileName));
-    QVERIFY(writePositionFile(path, samplePosition()));
+    QVERIFY(writePositionFile(path, samplePosition()).ok);
     const QByteArray old = coretest::readBytes(path);
     SavedPosition other = samplePosition();
-    other.men = 9;
+    other.stage = 9;
     QVERIFY(coretest::withWritesFailing(dir.path(), [&] {
-        QString error;
-        return !writePositionFile(path, other, &error) && !error.isEmpty();
+        const WriteResult w = writePositionFile(path, other);
+        return !w.ok && !w.reason.isEmpty();
     }));
     QCOMPARE(coretest::readBytes(path), old);
     QCOMPARE(coretest::entries(dir.path()), QStringList{QLatin1StringView(kPositionFileName)});

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The record file "tarvu.rec": layout, damaged files, Shift-JIS input and the atomic rewrite.
-#include "coretest.h"
-#include "records/recordfile.h"
-#include "records/textio.h"
+#include "core/formats/recordfile.h"
+#include "core/formats/textio.h"
+#include "core/gamefolder.h"
+#include "core/session.h"
+#include "support/coretest.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -53,30 +56,42 @@ private Q_SLOTS:
 void TstRecordFile::roundTrip() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString appPath = dir.path() + u'/';
-    KirokuTable t;
+    const GameFolder folder(dir.path());
+    // A game holding a record on stage 3 that the file saved below does not have.
+    RecordTable held;
+    held[3] = {u"d"_s, u"t"_s, 9, u"n"_s};
+    QVERIFY(coretest::writeBytes(folder.recordFile(), encodeText(formatRecordFile(held))));
+    coretest::MemorySettingsStore store;
+    Session session(folder, store);
+    QVERIFY(session.loadRecords().messages.empty());
+    QCOMPARE(session.records()[3].moves, std::int16_t(9));
+    QVERIFY(QFile::remove(folder.recordFile()));
+
+    RecordTable t;
     t[1] = {u"2024/05/06"_s, u"09:07"_s, 23, u"山田, 太郎"_s};
     t[50] = {u"24/5/6"_s, u"23:59"_s, 12, u"Smith"_s};
     t[100] = {u"2024/12/31"_s, u"00:00"_s, 32767, QString()};
-    QVERIFY(kirokuSave(appPath, t));
-    KirokuTable back;
-    back[3].tekazu = 9; // must not survive the load
-    QCOMPARE(kirokuLoad(appPath, back), LoadResult::Loaded);
-    QCOMPARE(back[1], t[1]);
-    QCOMPARE(back[50], t[50]);
-    QVERIFY(back == t);
+    QVERIFY(saveRecordFile(folder.recordFile(), t).ok);
+    const ReadResult<RecordText> r = readRecordFile(folder.recordFile());
+    QCOMPARE(r.status, ReadStatus::Ok);
+    QCOMPARE(r.value.table[1], t[1]);
+    QCOMPARE(r.value.table[50], t[50]);
+    QVERIFY(r.value.table == t);
+    QVERIFY(session.loadRecords().messages.empty());
+    QVERIFY(session.records() == t); // stage 3's record does not survive the load
 }
 
 void TstRecordFile::firstRecordOnStage7() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString appPath = dir.path() + u'/';
-    KirokuTable t;
-    QCOMPARE(kirokuLoad(appPath, t), LoadResult::Missing);
-    QVERIFY(!QFile::exists(appPath + QLatin1StringView(kRecordFileName)));
+    const GameFolder folder(dir.path());
+    const ReadResult<RecordText> load = readRecordFile(folder.recordFile());
+    QCOMPARE(load.status, ReadStatus::Missing);
+    QVERIFY(!QFile::exists(folder.recordFile()));
+    RecordTable t = load.value.table;
     t[7] = {u"2024/05/06"_s, u"12:34"_s, 23, u"山田"_s};
-    QVERIFY(kirokuSave(appPath, t));
-    const QByteArray bytes = coretest::readBytes(appPath + QLatin1StringView(kRecordFileName));
+    QVERIFY(saveRecordFile(folder.recordFile(), t).ok);
+    const QByteArray bytes = coretest::readBytes(folder.recordFile());
     QVERIFY(bytes.endsWith("\r\n"));
     QCOMPARE(bytes.count('\n'), 100);
     QCOMPARE(bytes.count('\r'), 100);
@@ -90,11 +105,11 @@ void TstRecordFile::moreThan100Entries() {
     QString text;
     for (int n = 1; n <= 105; ++n)
         text += u"\"d%1\",\"t\",%1,\"n\"\r\n"_s.arg(n);
-    int read = -1;
-    const KirokuTable t = parseRecordFile(text, &read);
-    QCOMPARE(read, 100);
-    QCOMPARE(t[1].tekazu, std::int16_t(1));
-    QCOMPARE(t[100].tekazu, std::int16_t(100));
+    const RecordText r = readRecordText(text);
+    const RecordTable& t = r.table;
+    QCOMPARE(r.entries, 100);
+    QCOMPARE(t[1].moves, std::int16_t(1));
+    QCOMPARE(t[100].moves, std::int16_t(100));
     QCOMPARE(t[100].date, u"d100"_s);
     const QStringList lines = formatRecordFile(t).split(u"\r\n"_s);
     QCOMPARE(lines.size(), 101); // 100 lines and the empty text after the last CR LF
@@ -104,49 +119,48 @@ void TstRecordFile::moreThan100Entries() {
 void TstRecordFile::damaged_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("entriesRead");
-    QTest::addColumn<int>("men");
-    QTest::addColumn<KirokuEntry>("entry");
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<RecordEntry>("entry");
     QTest::addColumn<QString>("unread"); // the stages that could not be read
-    const KirokuEntry none;
+    const RecordEntry none;
     QTest::newRow("empty file") << QString() << 0 << 1 << none << u"1～100"_s;
     QTest::newRow("short: read part") << u"\"a\",\"b\",3,\"c\"\r\n\"d\",\"e\",4,\"f\"\r\n"_s << 2
-                                      << 2 << KirokuEntry{u"d"_s, u"e"_s, 4, u"f"_s} << u"3～100"_s;
+                                      << 2 << RecordEntry{u"d"_s, u"e"_s, 4, u"f"_s} << u"3～100"_s;
     QTest::newRow("short: rest empty")
         << u"\"a\",\"b\",3,\"c\"\r\n"_s << 1 << 2 << none << u"2～100"_s;
     QTest::newRow("cut inside an entry")
         << u"\"a\",\"b\",3,\"c\"\r\n\"d\",\"e\""_s << 1 << 2
-        << KirokuEntry{u"d"_s, u"e"_s, 0, QString()} << u"2～100"_s;
+        << RecordEntry{u"d"_s, u"e"_s, 0, QString()} << u"2～100"_s;
     QTest::newRow("cut after the count")
         << u"\"a\",\"b\",3,\"c\"\r\n\"d\",\"e\",12"_s << 1 << 2
-        << KirokuEntry{u"d"_s, u"e"_s, 0, QString()} << u"2～100"_s;
+        << RecordEntry{u"d"_s, u"e"_s, 0, QString()} << u"2～100"_s;
     QTest::newRow("count not a number") << u"\"a\",\"b\",abc,\"c\"\r\n"_s << 0 << 1
-                                        << KirokuEntry{u"a"_s, u"b"_s, 0, u"c"_s} << u"1～100"_s;
+                                        << RecordEntry{u"a"_s, u"b"_s, 0, u"c"_s} << u"1～100"_s;
     QTest::newRow("later entries still read")
         << u"\"a\",\"b\",abc,\"c\"\r\n\"d\",\"e\",4,\"f\"\r\n"_s << 1 << 2
-        << KirokuEntry{u"d"_s, u"e"_s, 4, u"f"_s} << u"1, 3～100"_s;
+        << RecordEntry{u"d"_s, u"e"_s, 4, u"f"_s} << u"1, 3～100"_s;
     QTest::newRow("count above 16 bits") << u"\"a\",\"b\",40000,\"c\""_s << 0 << 1
-                                         << KirokuEntry{u"a"_s, u"b"_s, 0, u"c"_s} << u"1～100"_s;
+                                         << RecordEntry{u"a"_s, u"b"_s, 0, u"c"_s} << u"1～100"_s;
     QTest::newRow("count below 16 bits") << u"\"a\",\"b\",-40000,\"c\""_s << 0 << 1
-                                         << KirokuEntry{u"a"_s, u"b"_s, 0, u"c"_s} << u"1～100"_s;
+                                         << RecordEntry{u"a"_s, u"b"_s, 0, u"c"_s} << u"1～100"_s;
     QTest::newRow("empty count") << u"\"a\",\"b\",,\"c\""_s << 0 << 1
-                                 << KirokuEntry{u"a"_s, u"b"_s, 0, u"c"_s} << u"1～100"_s;
+                                 << RecordEntry{u"a"_s, u"b"_s, 0, u"c"_s} << u"1～100"_s;
     QTest::newRow("lines broken anywhere")
         << u"\"a\"\r\n\"b\"\r\n 7 \r\n\"c\"\r\n\"d\",\"e\"\r\n8\r\n\"f\""_s << 2 << 2
-        << KirokuEntry{u"d"_s, u"e"_s, 8, u"f"_s} << u"3～100"_s;
+        << RecordEntry{u"d"_s, u"e"_s, 8, u"f"_s} << u"3～100"_s;
 }
 
 void TstRecordFile::damaged() {
     QFETCH(QString, text);
     QFETCH(int, entriesRead);
-    QFETCH(int, men);
-    QFETCH(KirokuEntry, entry);
+    QFETCH(int, stage);
+    QFETCH(RecordEntry, entry);
     QFETCH(QString, unread);
-    int read = -1;
-    const KirokuTable t = parseRecordFile(text, &read);
-    QCOMPARE(read, entriesRead);
-    QCOMPARE(t[men], entry);
-    QCOMPARE(t[100], KirokuEntry{});
-    QCOMPARE(stageRanges(readRecordText(text).unreadStages), unread);
+    const RecordText r = readRecordText(text);
+    QCOMPARE(r.entries, entriesRead);
+    QCOMPARE(r.table[stage], entry);
+    QCOMPARE(r.table[100], RecordEntry{});
+    QCOMPARE(stageRanges(r.unreadStages), unread);
 }
 
 // A whole file of 100 entries with one line damaged in each way a real folder can end up with:
@@ -167,19 +181,19 @@ void TstRecordFile::oneDamagedLine() {
     QFETCH(QByteArray, line);
     QFETCH(bool, textsKept);
     QByteArray file;
-    for (int men = 1; men <= 100; ++men)
-        file += (men == 40 ? line
-                           : "\"d" + QByteArray::number(men) + "\",\"t" + QByteArray::number(men) +
-                                 "\"," + QByteArray::number(men) + ",\"n" +
-                                 QByteArray::number(men) + "\"") +
+    for (int stage = 1; stage <= 100; ++stage)
+        file += (stage == 40 ? line
+                             : "\"d" + QByteArray::number(stage) + "\",\"t" +
+                                   QByteArray::number(stage) + "\"," + QByteArray::number(stage) +
+                                   ",\"n" + QByteArray::number(stage) + "\"") +
                 "\r\n";
     const RecordText r = readRecordText(decodeText(file));
     QCOMPARE(r.unreadStages, std::vector<int>{40});
     QCOMPARE(r.entries, 99);
-    for (int men : {1, 39, 41, 100})
-        QCOMPARE(r.table[men], (KirokuEntry{u"d%1"_s.arg(men), u"t%1"_s.arg(men), std::int16_t(men),
-                                            u"n%1"_s.arg(men)}));
-    QCOMPARE(r.table[40].tekazu, std::int16_t(0));
+    for (int stage : {1, 39, 41, 100})
+        QCOMPARE(r.table[stage], (RecordEntry{u"d%1"_s.arg(stage), u"t%1"_s.arg(stage),
+                                              std::int16_t(stage), u"n%1"_s.arg(stage)}));
+    QCOMPARE(r.table[40].moves, std::int16_t(0));
     if (textsKept)
         QCOMPARE(r.table[40].date, u"d40"_s);
 }
@@ -198,20 +212,21 @@ void TstRecordFile::entriesSpreadOverLines() {
     QFETCH(QString, separator);
     QFETCH(QString, inside);
     QStringList entries;
-    for (int men = 1; men <= 100; ++men)
-        entries << QStringList{u"\"d%1\""_s.arg(men), u"\"t\""_s, QString::number(men), u"\"n\""_s}
+    for (int stage = 1; stage <= 100; ++stage)
+        entries << QStringList{u"\"d%1\""_s.arg(stage), u"\"t\""_s, QString::number(stage),
+                               u"\"n\""_s}
                        .join(inside);
     const RecordText r = readRecordText(entries.join(separator));
     QVERIFY(r.unreadStages.empty());
     QCOMPARE(r.entries, 100);
-    QCOMPARE(r.table[77], (KirokuEntry{u"d77"_s, u"t"_s, 77, u"n"_s}));
+    QCOMPARE(r.table[77], (RecordEntry{u"d77"_s, u"t"_s, 77, u"n"_s}));
 }
 
 // A count below 1 is no record, whatever the file says: it could never be beaten. Its texts stay.
 void TstRecordFile::countBelowOneIsNoRecord() {
     const RecordText r = readRecordText(u"\"d\",\"t\",-5,\"n\"\r\n"_s.repeated(100));
     QVERIFY(r.unreadStages.empty());
-    QCOMPARE(r.table[1], (KirokuEntry{u"d"_s, u"t"_s, 0, u"n"_s}));
+    QCOMPARE(r.table[1], (RecordEntry{u"d"_s, u"t"_s, 0, u"n"_s}));
     QVERIFY(!r.table[100].hasRecord());
 }
 
@@ -246,28 +261,28 @@ void TstRecordFile::encodings_data() {
 void TstRecordFile::encodings() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, names);
-    const KirokuTable t = parseRecordFile(decodeText(bytes));
+    const RecordTable t = readRecordText(decodeText(bytes)).table;
     QCOMPARE(t[1].name, names[0]);
     QCOMPARE(t[2].name, names[1]);
     QCOMPARE(t[1].date, u"d"_s); // no byte-order mark left in the first field
-    QCOMPARE(t[2].tekazu, std::int16_t(2));
+    QCOMPARE(t[2].moves, std::int16_t(2));
 }
 
 void TstRecordFile::zeroCountKeepsTexts() {
     const QString line = u"\"2001/02/03\",\"04:05\",0,\"古い名前\""_s;
-    const KirokuTable t = parseRecordFile(line + u"\r\n"_s);
+    const RecordTable t = readRecordText(line + u"\r\n"_s).table;
     QVERIFY(!t[1].hasRecord());
     QCOMPARE(t[1].name, u"古い名前"_s);
     QCOMPARE(formatRecordFile(t).split(u"\r\n"_s).first(), line);
 }
 
 void TstRecordFile::sanitisedNamesKeepTheLayout() {
-    KirokuTable t;
+    RecordTable t;
     t[1] = {u"d"_s, u"t"_s, 5, u"a\"b\r\nc"_s};
     t[2] = {u"d2"_s, u"t2"_s, 6, u"n2"_s};
-    int read = 0;
-    const KirokuTable back = parseRecordFile(formatRecordFile(t), &read);
-    QCOMPARE(read, 100);
+    const RecordText r = readRecordText(formatRecordFile(t));
+    const RecordTable& back = r.table;
+    QCOMPARE(r.entries, 100);
     QCOMPARE(back[1].name, u"a＂b c"_s);
     QCOMPARE(back[2], t[2]);
 }
@@ -275,47 +290,65 @@ void TstRecordFile::sanitisedNamesKeepTheLayout() {
 void TstRecordFile::shiftJisFile() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString appPath = dir.path() + u'/';
-    QVERIFY(coretest::writeBytes(appPath + QLatin1StringView(kRecordFileName),
+    const GameFolder folder(dir.path());
+    QVERIFY(coretest::writeBytes(folder.recordFile(),
                                  "\"96/01/02\",\"10:20\",15,\"\x8E\x52\x93\x63\"\r\n"
                                  "\"96/01/03\",\"11:22\",16,\"\x83\x84\x83\x7D\x83\x5F\"\r\n"));
-    KirokuTable t;
-    QCOMPARE(kirokuLoad(appPath, t), LoadResult::Loaded);
-    QCOMPARE(t[1], (KirokuEntry{u"96/01/02"_s, u"10:20"_s, 15, u"山田"_s}));
+    const ReadResult<RecordText> load = readRecordFile(folder.recordFile());
+    QCOMPARE(load.status, ReadStatus::Ok);
+    const RecordTable& t = load.value.table;
+    QCOMPARE(t[1], (RecordEntry{u"96/01/02"_s, u"10:20"_s, 15, u"山田"_s}));
     QCOMPARE(t[2].name, u"ヤマダ"_s);
 }
 
+// A missing or unreadable file reads as an empty table, and the game's load drops what it held.
 void TstRecordFile::loadMissingOrUnreadable() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString appPath = dir.path() + u'/';
-    KirokuTable t;
+    const GameFolder folder(dir.path());
+    coretest::MemorySettingsStore store;
+    Session session(folder, store);
+    RecordTable t;
     t[4] = {u"d"_s, u"t"_s, 3, u"n"_s};
-    QCOMPARE(kirokuLoad(appPath, t), LoadResult::Missing);
-    QVERIFY(t == KirokuTable{});
+    const auto holdStage4 = [&] {
+        QVERIFY(coretest::writeBytes(folder.recordFile(), encodeText(formatRecordFile(t))));
+        QVERIFY(session.loadRecords().messages.empty());
+        QCOMPARE(session.records()[4], t[4]);
+        QVERIFY(QFile::remove(folder.recordFile()));
+    };
+
+    holdStage4();
+    ReadResult<RecordText> load = readRecordFile(folder.recordFile());
+    QCOMPARE(load.status, ReadStatus::Missing);
+    QVERIFY(load.value.table == RecordTable{});
+    QVERIFY(session.loadRecords().messages.empty());
+    QVERIFY(session.records() == RecordTable{});
     QVERIFY(coretest::entries(dir.path()).isEmpty());
 
-    t[4] = {u"d"_s, u"t"_s, 3, u"n"_s};
+    holdStage4();
     QVERIFY(QDir(dir.path()).mkdir(QLatin1StringView(kRecordFileName)));
-    QCOMPARE(kirokuLoad(appPath, t), LoadResult::Unreadable);
-    QVERIFY(t == KirokuTable{});
+    load = readRecordFile(folder.recordFile());
+    QCOMPARE(load.status, ReadStatus::Unreadable);
+    QVERIFY(load.value.table == RecordTable{});
+    QVERIFY(!session.loadRecords().done);
+    QVERIFY(session.records() == RecordTable{});
 }
 
 void TstRecordFile::failedSaveKeepsOldFile() {
 #ifdef Q_OS_UNIX
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString appPath = dir.path() + u'/';
-    KirokuTable t;
+    const GameFolder folder(dir.path());
+    RecordTable t;
     t[1] = {u"d"_s, u"t"_s, 30, u"n"_s};
-    QVERIFY(kirokuSave(appPath, t));
-    const QByteArray old = coretest::readBytes(appPath + QLatin1StringView(kRecordFileName));
+    QVERIFY(saveRecordFile(folder.recordFile(), t).ok);
+    const QByteArray old = coretest::readBytes(folder.recordFile());
     t[2] = {u"d"_s, u"t"_s, 12, u"n"_s};
     QVERIFY(coretest::withWritesFailing(dir.path(), [&] {
-        QString error;
-        return !kirokuSave(appPath, t, &error) && !error.isEmpty();
+        const RecordSave save = saveRecordFile(folder.recordFile(), t);
+        return !save.ok && !save.error.isEmpty();
     }));
-    QCOMPARE(coretest::readBytes(appPath + QLatin1StringView(kRecordFileName)), old);
+    QCOMPARE(coretest::readBytes(folder.recordFile()), old);
     QCOMPARE(coretest::entries(dir.path()), QStringList{QLatin1StringView(kRecordFileName)});
 #else
     QSKIP("needs a Unix system to make writes fail");
@@ -327,28 +360,28 @@ void TstRecordFile::failedSaveKeepsOldFile() {
 void TstRecordFile::saveNeverMakesAStageWorse() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString appPath = dir.path() + u'/';
-    KirokuTable onDisk;
+    const GameFolder folder(dir.path());
+    RecordTable onDisk;
     onDisk[1] = {u"2026/01/01"_s, u"01:00"_s, 10, u"other copy"_s};
     onDisk[2] = {u"2026/01/01"_s, u"02:00"_s, 50, u"other copy"_s};
     onDisk[3] = {u"2026/01/01"_s, u"03:00"_s, 30, u"other copy"_s};
     onDisk[4] = {u"2026/01/01"_s, u"04:00"_s, 44, u"other copy"_s};
-    QVERIFY(kirokuSave(appPath, onDisk));
-    KirokuTable mine;
+    QVERIFY(saveRecordFile(folder.recordFile(), onDisk).ok);
+    RecordTable mine;
     mine[1] = {u"2026/02/02"_s, u"01:00"_s, 20, u"me"_s}; // worse than the file: the file's stays
     mine[2] = {u"2026/02/02"_s, u"02:00"_s, 40, u"me"_s}; // better: mine
     mine[3] = {u"2026/02/02"_s, u"03:00"_s, 30, u"me"_s}; // a tie: mine, the one just made
     mine[5] = {u"2026/02/02"_s, u"05:00"_s, 5, u"me"_s};  // stage 4: only the file's
-    const RecordSave save = saveRecordFile(appPath, mine);
+    const RecordSave save = saveRecordFile(folder.recordFile(), mine);
     QVERIFY2(save.ok, qPrintable(save.error));
     QVERIFY(save.backup.isEmpty());
-    KirokuTable expected = mine;
+    RecordTable expected = mine;
     expected[1] = onDisk[1];
     expected[4] = onDisk[4];
     QCOMPARE(save.table, expected);
-    KirokuTable back;
-    QCOMPARE(kirokuLoad(appPath, back), LoadResult::Loaded);
-    QCOMPARE(back, expected);
+    const ReadResult<RecordText> back = readRecordFile(folder.recordFile());
+    QCOMPARE(back.status, ReadStatus::Ok);
+    QCOMPARE(back.value.table, expected);
 }
 
 // A file that exists but cannot be read is never replaced; the message says why.
@@ -363,8 +396,7 @@ void TstRecordFile::saveNeverReplacesAnUnreadableFile() {
     QFETCH(QString, kind);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString appPath = dir.path() + u'/';
-    const QString path = appPath + QLatin1StringView(kRecordFileName);
+    const QString path = GameFolder(dir.path()).recordFile();
     QByteArray before;
     if (kind == u"folder") {
         QVERIFY(QDir(dir.path()).mkdir(QLatin1StringView(kRecordFileName)));
@@ -374,9 +406,9 @@ void TstRecordFile::saveNeverReplacesAnUnreadableFile() {
     } else {
         QVERIFY(QFile::link(dir.filePath(u"gone"_s), path));
     }
-    KirokuTable t;
+    RecordTable t;
     t[1] = {u"d"_s, u"t"_s, 5, u"n"_s};
-    const RecordSave save = saveRecordFile(appPath, t);
+    const RecordSave save = saveRecordFile(path, t);
     QVERIFY(!save.ok);
     QVERIFY2(save.error.contains(u"tarvu.rec"_s) && save.error.contains(u"保存できません"_s),
              qPrintable(save.error));
@@ -390,32 +422,31 @@ void TstRecordFile::saveNeverReplacesAnUnreadableFile() {
 void TstRecordFile::damagedFileIsKeptBeforeTheRewrite() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString appPath = dir.path() + u'/';
-    const QString path = appPath + QLatin1StringView(kRecordFileName);
+    const QString path = GameFolder(dir.path()).recordFile();
     const QByteArray damaged = "\"d\",\"t\",7,\"n\"\r\n\"broken\r\n\"d3\",\"t3\",3,\"n3\"\r\n";
     QVERIFY(coretest::writeBytes(path, damaged));
-    const RecordLoad load = loadRecordFile(appPath);
-    QCOMPARE(load.status, LoadResult::Loaded);
-    QCOMPARE(stageRanges(load.unreadStages), u"2, 4～100"_s);
-    QCOMPARE(load.table[3].tekazu, std::int16_t(3));
+    const ReadResult<RecordText> load = readRecordFile(path);
+    QCOMPARE(load.status, ReadStatus::Ok);
+    QCOMPARE(stageRanges(load.value.unreadStages), u"2, 4～100"_s);
+    QCOMPARE(load.value.table[3].moves, std::int16_t(3));
 
-    KirokuTable t = load.table;
+    RecordTable t = load.value.table;
     t[2] = {u"d2"_s, u"t2"_s, 2, u"n2"_s};
-    RecordSave save = saveRecordFile(appPath, t);
+    RecordSave save = saveRecordFile(path, t);
     QVERIFY2(save.ok, qPrintable(save.error));
     QCOMPARE(save.backup, u"tarvu.rec.bak"_s);
     QCOMPARE(coretest::readBytes(path + u".bak"_s), damaged);
     QCOMPARE(save.table, t);
-    QVERIFY(loadRecordFile(appPath).unreadStages.empty());
+    QVERIFY(readRecordFile(path).value.unreadStages.empty());
 
     // A clean file needs no copy.
-    save = saveRecordFile(appPath, t);
+    save = saveRecordFile(path, t);
     QVERIFY(save.ok && save.backup.isEmpty());
 
     // Damaged again, differently: the first copy stays, the new one gets a dated name.
     const QByteArray damaged2 = damaged + "junk";
     QVERIFY(coretest::writeBytes(path, damaged2));
-    save = saveRecordFile(appPath, t);
+    save = saveRecordFile(path, t);
     QVERIFY2(save.ok, qPrintable(save.error));
     QVERIFY2(
         QRegularExpression(u"^tarvu\\.rec\\.\\d{8}-\\d{6}\\.bak$"_s).match(save.backup).hasMatch(),
@@ -425,7 +456,7 @@ void TstRecordFile::damagedFileIsKeptBeforeTheRewrite() {
 
     // The same damage once more: that content is kept already.
     QVERIFY(coretest::writeBytes(path, damaged));
-    save = saveRecordFile(appPath, t);
+    save = saveRecordFile(path, t);
     QVERIFY(save.ok);
     QCOMPARE(save.backup, u"tarvu.rec.bak"_s);
     QCOMPARE(coretest::entries(dir.path()).size(), 3);
@@ -435,15 +466,14 @@ void TstRecordFile::damagedFileIsKeptBeforeTheRewrite() {
 void TstRecordFile::noRewriteWithoutTheCopy() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString appPath = dir.path() + u'/';
-    const QString path = appPath + QLatin1StringView(kRecordFileName);
+    const QString path = GameFolder(dir.path()).recordFile();
     const QByteArray damaged = "\"d\",\"t\",7\r\n";
     QVERIFY(coretest::writeBytes(path, damaged));
     QVERIFY(QFile::link(u"/dev/null"_s, path + u".bak"_s)); // no writer writes through it
-    KirokuTable t;
+    RecordTable t;
     t[1] = {u"d"_s, u"t"_s, 5, u"n"_s};
     // The plain name is taken by the link, the dated one is free: the copy goes there.
-    RecordSave save = saveRecordFile(appPath, t);
+    RecordSave save = saveRecordFile(path, t);
     QVERIFY2(save.ok, qPrintable(save.error));
     QVERIFY(save.backup.endsWith(u".bak"_s) && save.backup != u"tarvu.rec.bak"_s);
     QCOMPARE(coretest::readBytes(dir.filePath(save.backup)), damaged);
@@ -452,7 +482,7 @@ void TstRecordFile::noRewriteWithoutTheCopy() {
     QVERIFY(coretest::writeBytes(path, damaged));
 #ifdef Q_OS_UNIX
     QVERIFY(coretest::withWritesFailing(dir.path(), [&] {
-        const RecordSave failed = saveRecordFile(appPath, t);
+        const RecordSave failed = saveRecordFile(path, t);
         return !failed.ok && failed.error.contains(u"残せませんでした"_s);
     }));
     QCOMPARE(coretest::readBytes(path), damaged);

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The lines of the stage-selection list and their fixed columns.
-#include "coretest.h"
-#include "records/stagelist.h"
+#include "core/records.h"
+#include "support/coretest.h"
 
 #include <QTest>
 
@@ -23,15 +24,15 @@ void TstStageList::header() {
 }
 
 void TstStageList::lines_data() {
-    QTest::addColumn<int>("n");
-    QTest::addColumn<KirokuEntry>("entry");
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<RecordEntry>("entry");
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<QString>("line");
-    const KirokuEntry rec{u"2024/05/06"_s, u"12:34"_s, 23, u"山田"_s};
-    KirokuEntry five = rec;
-    five.tekazu = 12345;
-    const KirokuEntry staleTexts{u"2024/05/06"_s, u"12:34"_s, 0, u"山田"_s};
-    QTest::newRow("no record") << 1 << KirokuEntry{} << false << u"   1       記録なし"_s;
+    const RecordEntry rec{u"2024/05/06"_s, u"12:34"_s, 23, u"山田"_s};
+    RecordEntry five = rec;
+    five.moves = 12345;
+    const RecordEntry staleTexts{u"2024/05/06"_s, u"12:34"_s, 0, u"山田"_s};
+    QTest::newRow("no record") << 1 << RecordEntry{} << false << u"   1       記録なし"_s;
     QTest::newRow("no record, file, old texts")
         << 42 << staleTexts << true << u"  42       記録なし"_s;
     QTest::newRow("record") << 7 << rec << false << u"   7   23  2024/05/06  12:34  山田"_s;
@@ -42,17 +43,17 @@ void TstStageList::lines_data() {
 }
 
 void TstStageList::lines() {
-    QFETCH(int, n);
-    QFETCH(KirokuEntry, entry);
+    QFETCH(int, stage);
+    QFETCH(RecordEntry, entry);
     QFETCH(bool, fileExists);
     QFETCH(QString, line);
-    const QString got = stageListLine(n, entry, fileExists);
+    const QString got = stageListLine(stage, entry, fileExists);
     QCOMPARE(got, line);
     // The columns, from position 1: stage 1-4, count 5-9, mark 10, blank 11, text from 12.
-    QCOMPARE(got.left(4).trimmed(), QString::number(n));
+    QCOMPARE(got.left(4).trimmed(), QString::number(stage));
     QCOMPARE(got.at(10), u' ');
     if (entry.hasRecord()) {
-        QCOMPARE(got.mid(4, 5).trimmed(), QString::number(entry.tekazu));
+        QCOMPARE(got.mid(4, 5).trimmed(), QString::number(entry.moves));
         QCOMPARE(got.at(9), fileExists ? u'*' : u' ');
         QCOMPARE(got.mid(11, entry.date.size()), entry.date);
     } else {

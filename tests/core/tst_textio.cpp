@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The shared text conventions: field reading, quoting, decoding and the atomic write.
-#include "coretest.h"
-#include "records/textio.h"
+#include "core/formats/textio.h"
+#include "support/coretest.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,9 +150,9 @@ void TstTextio::readTextFileStatus() {
     QVERIFY(dir.isValid());
     QCOMPARE(readTextFile(dir.filePath(u"none"_s), kStageFileLimit).status, ReadStatus::Missing);
     QVERIFY(coretest::writeBytes(dir.filePath(u"sjis"_s), "\x8E\x52\x93\x63"));
-    const TextFile f = readTextFile(dir.filePath(u"sjis"_s), kStageFileLimit);
+    const ReadResult<TextFile> f = readTextFile(dir.filePath(u"sjis"_s), kStageFileLimit);
     QCOMPARE(f.status, ReadStatus::Ok);
-    QCOMPARE(f.text, u"山田"_s);
+    QCOMPARE(f.value.text, u"山田"_s);
     QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
     QCOMPARE(readTextFile(dir.filePath(u"folder"_s), kStageFileLimit).status,
              ReadStatus::Unreadable);
@@ -162,7 +163,7 @@ void TstTextio::atomicWriteReplaces() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"f.txt"_s);
     QVERIFY(coretest::writeBytes(path, "an older and longer content\r\n"));
-    QVERIFY(writeTextFileAtomic(path, u"\"山田\"\r\n"_s));
+    QVERIFY(writeTextFileAtomic(path, u"\"山田\"\r\n"_s).ok);
     QCOMPARE(coretest::readBytes(path), QByteArray("\"山田\"\r\n"));
     QCOMPARE(coretest::entries(dir.path()), QStringList{u"f.txt"_s});
 }
@@ -175,8 +176,8 @@ void TstTextio::failedWriteKeepsOldFile() {
     const QByteArray old = "old content\r\n";
     QVERIFY(coretest::writeBytes(path, old));
     const bool failedCleanly = coretest::withWritesFailing(dir.path(), [&] {
-        QString error;
-        return !writeTextFileAtomic(path, QString(2000, u'x'), &error) && !error.isEmpty();
+        const WriteResult w = writeTextFileAtomic(path, QString(2000, u'x'));
+        return !w.ok && !w.reason.isEmpty();
     });
     QVERIFY(failedCleanly);
     QCOMPARE(coretest::readBytes(path), old);

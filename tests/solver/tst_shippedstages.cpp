@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The rules of the shipped stage file: read by the game's reader, every stage solvable, the
 // teaching stages first, the difficulty rising block by block, no board twice.
-#include "board/stagefile.h"
-#include "records/textio.h"
+#include "core/formats/stagefile.h"
+#include "core/formats/textio.h"
 #include "tools/solve/solver.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <algorithm>
@@ -38,10 +40,10 @@ void TestShippedStages::initTestCase() {
     QFile f(m_path);
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(m_path));
     m_bytes = f.readAll();
-    const TextFile text = readTextFile(m_path, kStageFileLimit);
+    const ReadResult<TextFile> text = readTextFile(m_path, kStageFileLimit);
     QCOMPARE(text.status, ReadStatus::Ok);
     Solver solver;
-    for (const QString& line : splitLines(text.text)) {
+    for (const QString& line : splitLines(text.value.text)) {
         const StageLine sl = parseStageLine(line);
         QVERIFY2(sl.stage, qPrintable(line + QStringLiteral(": ") + sl.reason));
         m_stages.push_back(*sl.stage);
@@ -59,13 +61,13 @@ void TestShippedStages::fileLayout() {
 }
 
 void TestShippedStages::everyStageReadsAndIsSolvable() {
-    for (int men = 1; men <= kStageCount; ++men) {
+    for (int stage = 1; stage <= kStageCount; ++stage) {
         // The game's own stage load, line by line.
-        const StageRead sr = readStage(m_path, men);
-        QVERIFY2(sr.stage, qPrintable(sr.error));
-        QCOMPARE(*sr.stage, m_stages[std::size_t(men - 1)]);
-        QVERIFY(sr.stage->types[std::size_t(sr.stage->start)] != 0);
-        QVERIFY2(m_moves[std::size_t(men - 1)] > 0, qPrintable(QString::number(men)));
+        const ReadResult<Stage> sr = readStage(m_path, stage);
+        QVERIFY2(sr.ok(), qPrintable(sr.error));
+        QCOMPARE(sr.value, m_stages[std::size_t(stage - 1)]);
+        QVERIFY(sr.value.types[std::size_t(sr.value.start)] != 0);
+        QVERIFY2(m_moves[std::size_t(stage - 1)] > 0, qPrintable(QString::number(stage)));
     }
 }
 
@@ -103,7 +105,7 @@ void TestShippedStages::difficultyRises() {
 }
 
 void TestShippedStages::noBoardTwice() {
-    std::set<std::array<std::int16_t, 16>> boards;
+    std::set<CellTypes> boards;
     for (std::size_t i = 0; i < m_stages.size(); ++i)
         QVERIFY2(boards.insert(m_stages[i].types).second,
                  qPrintable(QStringLiteral("stage %1 repeats a board").arg(i + 1)));

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The solver against boards whose answers are known by hand, the position packing, and a written
 // solution replayed through the game's own replay.
-#include "app/game.h"
-#include "board/play.h"
-#include "records/solutionfile.h"
+#include "core/formats/solutionfile.h"
+#include "core/formats/stagefile.h"
+#include "core/session.h"
+#include "support/boards.h"
+#include "support/coretest.h"
 #include "tools/solve/generator.h"
 #include "tools/solve/solver.h"
 
@@ -14,18 +17,7 @@ using namespace tarvu::solve;
 
 Q_DECLARE_METATYPE(tarvu::Stage)
 
-namespace {
-
-Stage makeStage(std::initializer_list<int> types, int start) {
-    Stage s;
-    int i = 0;
-    for (int t : types)
-        s.types[std::size_t(i++)] = std::int16_t(t);
-    s.start = std::int16_t(start);
-    return s;
-}
-
-} // namespace
+using tarvu::test::makeStage;
 
 class TestSolver : public QObject {
     Q_OBJECT
@@ -102,7 +94,7 @@ void TestSolver::optimum() {
     Options withPath;
     withPath.keepPath = true;
     const Result r = solver.solve(stage, withPath);
-    QCOMPARE(r.outcome, moves < 0 ? Outcome::Unsolvable : Outcome::Solved);
+    QCOMPARE(r.outcome, moves < 0 ? solve::Outcome::Unsolvable : solve::Outcome::Solved);
     QCOMPARE(r.moves, moves);
     if (explored != 0)
         QCOMPARE(int(r.explored), explored);
@@ -144,7 +136,7 @@ void TestSolver::setGrowsAndClears() {
     Options capped;
     capped.limit = 200000;
     const Result r = solver.solve(big, capped);
-    QCOMPARE(r.outcome, Outcome::LimitReached);
+    QCOMPARE(r.outcome, solve::Outcome::LimitReached);
     QVERIFY(r.explored >= capped.limit);
     QCOMPARE(
         solver.solve(makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 5, 0, 5, 5}, 12))
@@ -154,39 +146,44 @@ void TestSolver::setGrowsAndClears() {
 
 void TestSolver::writtenSolutionReplaysToTheExit() {
     // Stage 7 of a file: written with the game's writer, read back with its reader, and played
-    // through the game's replay state machine tick by tick.
+    // through the game's replay tick by tick.
     const Stage stage = makeStage({12, 12, 0, 12, 12, 12, 12, 12, 12, 0, 11, 0, 0, 11, 2, 7}, 14);
     Solver solver;
     Options o;
     o.keepPath = true;
     const Result r = solver.solve(stage, o);
-    QCOMPARE(r.outcome, Outcome::Solved);
+    QCOMPARE(r.outcome, solve::Outcome::Solved);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString appPath = dir.path() + u'/';
-    QVERIFY(writeSolutionFile(appPath, 7, QString::fromStdString(r.path)));
-    const SolutionRead read = readSolutionFile(appPath, 7);
+    const GameFolder folder(dir.path());
+    QVERIFY(writeSolutionFile(folder.solutionFile(7), MoveLog(QString::fromStdString(r.path))).ok);
+    const ReadResult<MoveLog> read = readSolutionFile(folder.solutionFile(7));
     QCOMPARE(read.status, ReadStatus::Ok);
-    QCOMPARE(read.moves.toStdString(), r.path);
+    QCOMPARE(read.value.letters().toStdString(), r.path);
 
-    Game g;
-    Play play(g);
-    play.loadStage(stage);
-    g.tejun = read.moves;
-    play.beginReplay();
+    // The stage file with the stage on line 7.
+    QByteArray stages;
+    for (int n = 1; n <= 7; ++n)
+        stages += QByteArray::fromStdString(stageLine(stage)) + "\r\n";
+    QVERIFY(coretest::writeBytes(folder.stageFile(), stages));
+    coretest::MemorySettingsStore store;
+    Session game(folder, store);
+    QVERIFY(game.loadStage(7).done);
+    QVERIFY(game.replaySolutionFile().done);
+    QCOMPARE(game.moveLog(), read.value);
     bool ended = false;
     for (int guard = 0; guard < 100000 && !ended; ++guard) {
-        play.replayTick();
-        const Play::TickResult t = play.tick();
+        (void)game.replayTick();
+        const Session::Tick t = game.animationTick();
         QVERIFY(!t.cleared); // a replay never opens the completion dialog
         ended = t.replayEnded;
-        QVERIFY(play.consistent());
+        QVERIFY(game.board().consistent());
     }
     QVERIFY(ended);
-    QCOMPARE(play.curPos, std::int16_t(kOutside));
-    QCOMPARE(int(g.tekazu), r.moves);
-    QCOMPARE(play.saigenMode, 0);
+    QCOMPARE(game.board().characterCell(), kOutside);
+    QCOMPARE(int(game.moveCount()), r.moves);
+    QVERIFY(!game.replaying());
 }
 
 void TestSolver::generatorIsReproducibleAndFiltered() {
@@ -211,7 +208,7 @@ void TestSolver::generatorIsReproducibleAndFiltered() {
         QCOMPARE(stageLine(s), stageLine(b[i].stage));
         QVERIFY(a[i].moves >= p.minMoves && a[i].moves <= p.maxMoves);
         QCOMPARE(solver.solve(s).moves, a[i].moves);
-        QCOMPARE(solver.solve(s, walk).outcome, Outcome::Unsolvable);
+        QCOMPARE(solver.solve(s, walk).outcome, solve::Outcome::Unsolvable);
         const int empties = int(std::count(s.types.begin(), s.types.end(), std::int16_t(0)));
         QVERIFY(empties >= p.minEmpty && empties <= p.maxEmpty);
         QVERIFY(s.types[std::size_t(s.start)] != 0);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Drives the real game in a real X window under Xvfb, for the window tests.
 
 Each run gets its own X display, HOME, XDG_CONFIG_HOME (the settings store), XDG_RUNTIME_DIR

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "support/scriptedplatform.h"
 
 #include <QDialog>
 
 namespace tarvu::test {
+
+ScriptedPlatform::ScriptedPlatform() : m_store(*this) {}
+ScriptedPlatform::~ScriptedPlatform() = default;
 
 void ScriptedPlatform::message(QWidget*, const QString& text, const QString& title) {
     messages.push_back({text, title, false});
@@ -33,12 +37,9 @@ std::optional<QString> ScriptedPlatform::openFileName(QWidget*, const QString& t
     fileDialogFilters.push_back(filter);
     if (fileAnswers.empty())
         return std::nullopt;
-    const bool chosen = fileAnswers.front().has_value();
-    const QString name = chosen ? *fileAnswers.front() : QString();
+    const std::optional<QString> a = fileAnswers.front();
     fileAnswers.pop_front();
-    if (!chosen)
-        return std::nullopt;
-    return name;
+    return a;
 }
 
 int ScriptedPlatform::runModal(QDialog* dialog) {
@@ -52,23 +53,23 @@ int ScriptedPlatform::runModal(QDialog* dialog) {
     return dialog->result();
 }
 
-QString ScriptedPlatform::setting(const QString& section, const QString& key,
-                                  const QString& defaultValue) {
-    return store.value(section + u'/' + key, defaultValue);
-}
-
-bool ScriptedPlatform::setSetting(const QString& section, const QString& key,
-                                  const QString& value) {
-    store.insert(section + u'/' + key, value);
-    storeWrites.push_back(section + u'/' + key + u'=' + value);
-    return storeWritable;
-}
-
 QStringList ScriptedPlatform::messageTexts() const {
     QStringList l;
     for (const auto& m : messages)
         l << m.text;
     return l;
+}
+
+QString ScriptedPlatform::Store::value(const QString& section, const QString& key,
+                                       const QString& defaultValue) {
+    return m_p.store.value(section + u'/' + key, defaultValue);
+}
+
+bool ScriptedPlatform::Store::setValue(const QString& section, const QString& key,
+                                       const QString& value) {
+    m_p.store.insert(section + u'/' + key, value);
+    m_p.storeWrites.push_back(section + u'/' + key + u'=' + value);
+    return m_p.storeWritable;
 }
 
 } // namespace tarvu::test

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 #pragma once
-// Platform services with scripted answers, for tests that drive the windows headless.
-#include "app/platform.h"
+// Platform services with scripted answers, for tests that drive the windows headless. Everything
+// the program asked or showed is kept for the test to look at.
+#include "core/settings.h"
+#include "ui/platform.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -16,6 +19,9 @@ namespace tarvu::test {
 
 class ScriptedPlatform : public Platform {
 public:
+    ScriptedPlatform();
+    ~ScriptedPlatform() override;
+
     struct Message {
         QString text;
         QString title;
@@ -35,11 +41,12 @@ public:
     std::vector<QString> soundsPlayed;
     int soundsStopped = 0;
     int helpOpened = 0;
-    QString helpAppPath;
+    QString helpFolder;
     QString owner = QStringLiteral("山田太郎");
     QDateTime clock = QDateTime(QDate(2026, 12, 20), QTime(9, 5, 7));
-    QMap<QString, QString> store;     // "Section/Key" -> value
-    std::vector<QString> storeWrites; // "Section/Key=value" in order
+    // The settings store: "Section/Key" -> value, and every write as "Section/Key=value".
+    QMap<QString, QString> store;
+    std::vector<QString> storeWrites;
     bool storeWritable = true; // false: every write fails (its value is kept, as a store does)
     QString storeProblem;      // why the store's file is unusable; empty when it is fine
     int endCalls = 0;
@@ -53,23 +60,36 @@ public:
     int runModal(QDialog* dialog) override;
     void playSound(const QString& path) override { soundsPlayed.push_back(path); }
     void stopSounds() override { ++soundsStopped; }
-    void openHelp(QWidget*, const QString& appPath) override {
+    void openHelp(QWidget*, const QString& programFolder) override {
         ++helpOpened;
-        helpAppPath = appPath;
+        helpFolder = programFolder;
     }
     QString ownerName() override { return owner; }
     QDateTime now() override { return clock; }
-    QString setting(const QString& section, const QString& key,
-                    const QString& defaultValue) override;
-    bool setSetting(const QString& section, const QString& key, const QString& value) override;
-    QString settingsLocation() override {
-        return QStringLiteral("/home/player/.config/tarvu/tarvu.conf");
-    }
-    QString settingsProblem() override { return storeProblem; }
+    SettingsStore& settingsStore() override { return m_store; }
     void endProgram() override { ++endCalls; }
 
-    // Titles of the message boxes shown so far.
+    // The texts of the message boxes shown so far.
     QStringList messageTexts() const;
+    // Where the scripted store says it lives.
+    static QString settingsLocation() {
+        return QStringLiteral("/home/player/.config/tarvu/tarvu.conf");
+    }
+
+private:
+    class Store final : public SettingsStore {
+    public:
+        explicit Store(ScriptedPlatform& p) : m_p(p) {}
+        QString value(const QString& section, const QString& key,
+                      const QString& defaultValue) override;
+        bool setValue(const QString& section, const QString& key, const QString& value) override;
+        QString location() const override { return settingsLocation(); }
+        QString openProblem() const override { return m_p.storeProblem; }
+
+    private:
+        ScriptedPlatform& m_p;
+    };
+    Store m_store;
 };
 
 } // namespace tarvu::test

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A refused move in the real program really sounds the warning beep through a sound server, and
 with the warning sound switched off it stays silent."""
 import os

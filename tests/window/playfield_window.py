@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The real program in a real X window: the board as drawn, before and after a slide."""
 import os
 import sys

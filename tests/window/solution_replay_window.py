@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A solution file written by the stage solver replays to the exit in the real window, through
 the 再現 menu, with the replay label shown while it runs and no completion dialog at the end."""
 import os

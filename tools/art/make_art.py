@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the program's pictures into resources/.
 
 Plain standard library on purpose: the pictures are rebuilt byte for byte on any machine

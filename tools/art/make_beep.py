@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes data/beep.wav, the warning sound of a refused move.
 
 A short soft tone: 880 Hz with a little of its octave for warmth, a raised-cosine attack

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the difficulty curve of a stage file as a small SVG chart, and writes a table.
 
 Reads the output of `tarvu-solve check` (from a file or standard input):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/solve/generator.h"
 
 #include "tools/solve/solver.h"
@@ -84,7 +85,7 @@ private:
             t = std::int16_t(randomTile());
         const int empties = m_rng.between(m_p.minEmpty, m_p.maxEmpty);
         for (int placed = 0; placed < empties;) {
-            const int c = m_rng.below(kCells);
+            const int c = m_rng.below(kCellCount);
             if (s.types[std::size_t(c)] != kEmpty) {
                 s.types[std::size_t(c)] = kEmpty;
                 ++placed;
@@ -96,7 +97,7 @@ private:
 
     int randomTileCell(const Stage& s) {
         for (;;) {
-            const int c = m_rng.below(kCells);
+            const int c = m_rng.below(kCellCount);
             if (s.types[std::size_t(c)] != kEmpty)
                 return c;
         }
@@ -111,7 +112,7 @@ private:
             break;
         }
         case 1: { // two cells change places; the character stays on its tile
-            const int a = m_rng.below(kCells), b = m_rng.below(kCells);
+            const int a = m_rng.below(kCellCount), b = m_rng.below(kCellCount);
             std::swap(s.types[std::size_t(a)], s.types[std::size_t(b)]);
             if (s.start == a)
                 s.start = std::int16_t(b);
@@ -164,7 +165,7 @@ std::vector<Candidate> generate(const GenerateParams& params,
 
 std::string stageLine(const Stage& s) {
     std::string line;
-    for (int i = 0; i < kCells; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         line += std::to_string(s.types[std::size_t(i)]);
         line += ',';
     }

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The search that finds stage candidates: random boards, then hill climbing on the fewest moves,
 // keeping only boards that suit the shipped file. Seeded, and the same on every platform: the
 // random numbers come from our own generator, not from a standard-library distribution.
-#include "board/stagefile.h"
+#include "core/board.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // tarvu-solve: proves the stages of a stage file solvable, gives their optimal solutions and
 // searches for new stages.
-#include "board/stagefile.h"
-#include "records/solutionfile.h"
-#include "records/textio.h"
+#include "core/formats/solutionfile.h"
+#include "core/formats/stagefile.h"
+#include "core/formats/textio.h"
+#include "core/gamefolder.h"
 #include "tools/solve/generator.h"
 #include "tools/solve/solver.h"
 
@@ -60,7 +62,7 @@ int fail(const QString& s, int status = kUsage) {
 
 QString defaultStageFile() {
     const QDir exe(QCoreApplication::applicationDirPath());
-    const QString here = exe.filePath(QString::fromLatin1(kStageFileName));
+    QString here = exe.filePath(QString::fromLatin1(kStageFileName));
     if (QFileInfo::exists(here))
         return here;
     const QString game = exe.filePath(QStringLiteral("../game/") + QLatin1String(kStageFileName));
@@ -73,15 +75,15 @@ struct StageFile {
 };
 
 std::optional<StageFile> readStageFile(const QString& path, QString* error) {
-    const TextFile f = readTextFile(path, kStageFileLimit);
-    if (f.status != ReadStatus::Ok) {
+    const ReadResult<TextFile> f = readTextFile(path, kStageFileLimit);
+    if (!f.ok()) {
         *error = QStringLiteral("cannot read \"%1\": %2")
                      .arg(path, f.status == ReadStatus::Missing ? QStringLiteral("no such file")
-                                                                : f.reason);
+                                                                : f.error);
         return std::nullopt;
     }
     StageFile sf;
-    for (const QString& line : splitLines(f.text)) {
+    for (const QString& line : splitLines(f.value.text)) {
         StageLine sl = parseStageLine(line);
         sf.stages.push_back(sl.stage);
         sf.reasons.push_back(sl.reason);
@@ -156,7 +158,7 @@ std::optional<int> stageNumber(const QString& s) {
 }
 
 int runSolve(const QStringList& args) {
-    std::optional<int> men;
+    std::optional<int> stage;
     QString dir, file;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -166,9 +168,9 @@ int runSolve(const QStringList& args) {
             dir = args[++i];
         } else if (a.startsWith(QLatin1String("--"))) {
             return fail(QStringLiteral("unknown option \"%1\" (see --help)").arg(a));
-        } else if (!men) {
-            men = stageNumber(a);
-            if (!men)
+        } else if (!stage) {
+            stage = stageNumber(a);
+            if (!stage)
                 return fail(
                     QStringLiteral("\"%1\" is no stage number 1..%2").arg(a).arg(kStageCount));
         } else if (file.isEmpty()) {
@@ -177,39 +179,34 @@ int runSolve(const QStringList& args) {
             return fail(QStringLiteral("too many arguments (see --help)"));
         }
     }
-    if (!men)
+    if (!stage)
         return fail(QStringLiteral("solve needs a stage number (see --help)"));
     if (!dir.isEmpty() && !QFileInfo(dir).isDir())
         return fail(QStringLiteral("\"%1\" is no folder").arg(dir));
     const QString path = file.isEmpty() ? defaultStageFile() : file;
-    const StageRead sr = readStage(path, *men);
-    if (!sr.stage)
+    const ReadResult<Stage> sr = readStage(path, *stage);
+    if (!sr.ok())
         return fail(sr.error, kProblem);
     Solver solver;
     Options o;
     o.keepPath = true;
-    const Result r = solver.solve(*sr.stage, o);
+    const Result r = solver.solve(sr.value, o);
     if (r.outcome != Outcome::Solved)
         return fail(QStringLiteral("stage %1 is unsolvable (%2 positions explored)")
-                        .arg(*men)
+                        .arg(*stage)
                         .arg(qulonglong(r.explored)),
                     kProblem);
     out(QStringLiteral("stage %1: %2 moves, %3 positions\n%4\n")
-            .arg(*men)
+            .arg(*stage)
             .arg(r.moves)
             .arg(qulonglong(r.explored))
             .arg(QString::fromStdString(r.path)));
     if (!dir.isEmpty()) {
-        QString appPath = QDir(dir).absolutePath();
-        if (!appPath.endsWith(u'/'))
-            appPath += u'/';
-        QString error;
-        if (!writeSolutionFile(appPath, *men, QString::fromStdString(r.path), &error))
-            return fail(QStringLiteral("cannot write \"%1\": %2")
-                            .arg(appPath + solutionFileName(*men), error),
-                        kProblem);
-        out(QStringLiteral("written to %1\n")
-                .arg(QDir::toNativeSeparators(appPath + solutionFileName(*men))));
+        const QString target = GameFolder(QDir(dir).absolutePath()).solutionFile(*stage);
+        const WriteResult w = writeSolutionFile(target, MoveLog(QString::fromStdString(r.path)));
+        if (!w.ok)
+            return fail(QStringLiteral("cannot write \"%1\": %2").arg(target, w.reason), kProblem);
+        out(QStringLiteral("written to %1\n").arg(GameFolder::shown(target)));
     }
     return kOk;
 }
@@ -233,7 +230,7 @@ int runGenerate(const QStringList& args) {
         const QString& a = args[i];
         if (i + 1 >= args.size())
             return fail(QStringLiteral("\"%1\" needs a value (see --help)").arg(a));
-        const QString v = args[++i];
+        const QString& v = args[++i];
         const auto number = parseInteger(v);
         bool ok = true;
         if (a == QLatin1String("--seed")) {

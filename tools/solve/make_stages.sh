@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the shipped stage file: the ten hand-made teaching stages, then nine blocks of ten
 # generated stages, each block harder than the one before. The same tarvu-solve and the same
 # seeds always give the same file.

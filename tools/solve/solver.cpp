@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/solve/solver.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@ namespace {
 
 constexpr int kInitialBits = 12;
 constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
-constexpr Dir kDirs[4] = {Up, Right, Down, Left}; // the opposite of kDirs[i] is kDirs[i ^ 2]
 constexpr std::uint8_t kNoMove = 4;
 
 char letterBetween(int from, int to) {
@@ -117,7 +117,7 @@ Result Solver::solve(const Stage& stage, const Options& options) {
             for (unsigned di = 0; di < 4; ++di) {
                 if (di == undo)
                     continue;
-                const Dir d = kDirs[di];
+                const Direction d = kDirections[di];
                 const MoveDecision m = decideMove(cur, d, typeAt);
                 Key next = 0;
                 switch (m.kind) {
@@ -137,14 +137,15 @@ Result Solver::solve(const Stage& stage, const Options& options) {
                     return r;
                 }
                 case MoveKind::Walk:
-                    next = pack(cells, m.next);
+                    next = pack(cells, m.destination);
                     break;
                 case MoveKind::Slide: {
                     if (!options.slides)
                         continue;
                     // The tile moves into the empty cell, whose nibble is 0, and leaves a 0.
                     const std::uint64_t t = std::uint64_t(typeAt(cur));
-                    next = pack(cells ^ (t << (4 * cur)) ^ (t << (4 * m.next)), m.next);
+                    next =
+                        pack(cells ^ (t << (4 * cur)) ^ (t << (4 * m.destination)), m.destination);
                     break;
                 }
                 }
@@ -181,24 +182,23 @@ std::size_t Solver::bytesPerPosition() const {
 }
 
 bool leadsOut(const Stage& stage, const std::string& path) {
-    std::array<int, 16> types{};
-    for (int i = 0; i < kCells; ++i)
+    std::array<int, kCellCount> types{};
+    for (int i = 0; i < kCellCount; ++i)
         types[std::size_t(i)] = stage.types[std::size_t(i)];
     int cur = stage.start;
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (cur == kOutside)
             return false;
-        bool ok = false;
-        const Dir d = dirOfLetter(path[i], &ok);
-        if (!ok)
+        const std::optional<Direction> d = directionOfLetter(QLatin1Char(path[i]));
+        if (!d)
             return false;
         const MoveDecision m =
-            decideMove(cur, d, [&types](int c) { return types[std::size_t(c)]; });
+            decideMove(cur, *d, [&types](int c) { return types[std::size_t(c)]; });
         if (m.kind == MoveKind::Refused)
             return false;
         if (m.kind == MoveKind::Slide)
-            std::swap(types[std::size_t(cur)], types[std::size_t(m.next)]);
-        cur = m.next;
+            std::swap(types[std::size_t(cur)], types[std::size_t(m.destination)]);
+        cur = m.destination;
     }
     return cur == kOutside;
 }

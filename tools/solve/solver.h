@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Breadth-first search for the fewest moves out of a stage, under the game's own movement rules.
 //
@@ -6,8 +7,7 @@
 // needs no room: moves only ever swap a tile with an empty cell, so the sum of the 16 types is the
 // same in every position of a stage, and cell 15 is that sum minus the other fifteen. The word 0
 // never occurs (it would put the character on an empty cell 0), so it marks a free slot.
-#include "board/rules.h"
-#include "board/stagefile.h"
+#include "core/rules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +29,7 @@ constexpr unsigned nibbleSum(std::uint64_t w) {
 // All sixteen cells, cell i at bits 4i..4i+3.
 constexpr std::uint64_t cellsOf(const Stage& s) {
     std::uint64_t w = 0;
-    for (int i = 0; i < kCells; ++i)
+    for (int i = 0; i < kCellCount; ++i)
         w |= std::uint64_t(s.types[std::size_t(i)] & 15) << (4 * i);
     return w;
 }
@@ -71,7 +71,7 @@ public:
             i = (i + 1) & m_mask;
         }
     }
-    bool contains(Key k) const;
+    [[nodiscard]] bool contains(Key k) const;
     // Brings k's slot towards the cache ahead of insert(k): the set is far larger than the
     // cache, so a search spends its time waiting on these loads unless several run at once.
     void prefetch(Key k) const {
@@ -81,15 +81,15 @@ public:
         (void)k;
 #endif
     }
-    std::size_t size() const {
+    [[nodiscard]] std::size_t size() const {
         return m_size;
     }
-    std::size_t capacity() const {
+    [[nodiscard]] std::size_t capacity() const {
         return m_slots.size();
     }
 
 private:
-    std::size_t slotOf(Key k) const {
+    [[nodiscard]] std::size_t slotOf(Key k) const {
         return std::size_t((k * 0x9E3779B97F4A7C15ULL) >> m_shift) & m_mask;
     }
     void grow();
@@ -121,7 +121,7 @@ struct Result {
 class Solver {
 public:
     Result solve(const Stage& stage, const Options& options = {});
-    std::size_t bytesPerPosition() const; // of the last search, all buffers counted
+    [[nodiscard]] std::size_t bytesPerPosition() const; // of the last search, all buffers counted
 
 private:
     PositionSet m_seen;

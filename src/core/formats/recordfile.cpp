@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+#include "core/formats/recordfile.h"
+
+#include "core/gamefolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace tarvu {
+
+namespace {
+
+using Field = std::optional<FieldReader::Field>;
+
+bool isText(const Field& f) {
+    return f && !f->malformed && !f->text.contains(u'\r') && !f->text.contains(u'\n');
+}
+
+// One entry from its four fields. Its texts are kept whatever the shape; its count only when the
+// entry is well-formed, and then only a count of 1 and more, since below 1 there is no record.
+RecordEntry entryOf(const Field& date, const Field& time, const Field& count, const Field& name,
+                    bool* wellFormed) {
+    RecordEntry e;
+    e.date = date ? date->text : QString();
+    e.time = time ? time->text : QString();
+    e.name = name ? name->text : QString();
+    std::optional<std::int16_t> n;
+    if (count && !count->malformed)
+        n = parseInt16(count->text);
+    *wellFormed = isText(date) && isText(time) && n.has_value() && isText(name);
+    const std::int16_t moves = n.value_or(0);
+    e.moves = *wellFormed && moves >= 1 ? moves : 0;
+    return e;
+}
+
+// The text as one stream of fields: entries may be spread over lines in any way. Stops at the
+// first entry that is not well-formed, since every later field may be shifted.
+RecordText readAsStream(const QString& text) {
+    RecordText r;
+    FieldReader reader(text);
+    int stage = 1;
+    for (; stage <= kStageCount; ++stage) {
+        const Field date = reader.next();
+        const Field time = reader.next();
+        const Field count = reader.next();
+        const Field name = reader.next();
+        if (!date)
+            break;
+        bool ok = false;
+        RecordEntry e = entryOf(date, time, count, name, &ok);
+        r.table[stage] = e;
+        if (!ok || !name)
+            break;
+        ++r.entries;
+    }
+    for (int m = r.entries + 1; m <= kStageCount; ++m)
+        r.unreadStages.push_back(m);
+    return r;
+}
+
+// Line n as the entry of stage n: a damaged line costs only its own stage.
+RecordText readByLine(const QString& text) {
+    RecordText r;
+    const std::vector<QString> lines = splitLines(text);
+    for (int stage = 1; stage <= kStageCount; ++stage) {
+        if (std::size_t(stage) > lines.size()) {
+            r.unreadStages.push_back(stage);
+            continue;
+        }
+        FieldReader reader(lines[std::size_t(stage - 1)]);
+        const Field date = reader.next();
+        const Field time = reader.next();
+        const Field count = reader.next();
+        const Field name = reader.next();
+        bool ok = false;
+        r.table[stage] = entryOf(date, time, count, name, &ok);
+        if (ok && reader.atEnd())
+            ++r.entries;
+        else {
+            r.table[stage].moves = 0;
+            r.unreadStages.push_back(stage);
+        }
+    }
+    return r;
+}
+
+// A name beside the record file for a copy of its damaged contents that replaces nothing: the
+// usual name, unless that already holds something else.
+QString backupPathFor(const QString& path, const QByteArray& bytes) {
+    QString plain = path + QStringLiteral(".bak");
+    if (!QFileInfo::exists(plain) && !QFileInfo(plain).isSymLink())
+        return plain;
+    const ReadResult<TextFile> existing = readTextFile(plain, kRecordFileLimit);
+    if (existing.ok() && existing.value.bytes == bytes)
+        return plain; // this very content is already kept
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString dated = path + u'.' + stamp + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(dated) || QFileInfo(dated).isSymLink(); ++n)
+        dated = path + u'.' + stamp + u'-' + QString::number(n) + QStringLiteral(".bak");
+    return dated;
+}
+
+} // namespace
+
+RecordText readRecordText(const QString& text) {
+    RecordText stream = readAsStream(text);
+    if (stream.entries == kStageCount)
+        return stream;
+    RecordText byLine = readByLine(text);
+    return byLine.entries >= stream.entries ? byLine : stream;
+}
+
+QString formatRecordFile(const RecordTable& t) {
+    QString s;
+    for (int stage = 1; stage <= kStageCount; ++stage) {
+        const RecordEntry& e = t[stage];
+        s += quoted(e.date) + u',' + quoted(e.time) + u',' + QString::number(e.moves) + u',' +
+             quoted(e.name) + QLatin1StringView(kCrLf);
+    }
+    return s;
+}
+
+ReadResult<RecordText> readRecordFile(const QString& path) {
+    ReadResult<RecordText> r;
+    const ReadResult<TextFile> f = readTextFile(path, kRecordFileLimit);
+    r.status = f.status;
+    if (f.status == ReadStatus::Unreadable)
+        r.error = QStringLiteral("記録ファイル「%1」を読み込めません。\n（%2）")
+                      .arg(GameFolder::shown(path), f.error);
+    else if (f.ok())
+        r.value = readRecordText(f.value.text);
+    return r;
+}
+
+RecordSave saveRecordFile(const QString& path, const RecordTable& table) {
+    RecordSave save;
+    const QString shown = GameFolder::shown(path);
+    const ReadResult<TextFile> disk = readTextFile(path, kRecordFileLimit);
+    if (disk.status == ReadStatus::Unreadable) {
+        save.error = QStringLiteral("記録ファイル「%1」を読み込めないため、記録を保存できません。\n"
+                                    "（%2）\n記録は、ゲームを終えるまでは覚えています。")
+                         .arg(shown, disk.error);
+        return save;
+    }
+    save.table = table;
+    if (disk.ok()) {
+        const RecordText onDisk = readRecordText(disk.value.text);
+        for (int stage = 1; stage <= kStageCount; ++stage)
+            if (isBetterRecord(onDisk.table[stage].moves, save.table[stage].moves))
+                save.table[stage] = onDisk.table[stage];
+        if (!onDisk.unreadStages.empty()) {
+            const QString backup = backupPathFor(path, disk.value.bytes);
+            if (!QFileInfo::exists(backup)) {
+                const WriteResult copied = writeFileAtomic(backup, disk.value.bytes);
+                if (!copied.ok) {
+                    save.error =
+                        QStringLiteral("記録ファイル「%1」は一部が壊れているため、元のファイルを"
+                                       "「%2」として残してから書き直すところでしたが、"
+                                       "残せませんでした。\n（%3）\n記録は保存していません。")
+                            .arg(shown, GameFolder::shown(backup), copied.reason);
+                    return save;
+                }
+            }
+            save.backup = QFileInfo(backup).fileName();
+        }
+    }
+    const WriteResult written = writeTextFileAtomic(path, formatRecordFile(save.table));
+    if (!written.ok) {
+        save.error = writeFailedMessage(shown, written.reason);
+        return save;
+    }
+    save.ok = true;
+    return save;
+}
+
+QString stageRanges(const std::vector<int>& stages) {
+    QStringList parts;
+    for (std::size_t i = 0; i < stages.size();) {
+        std::size_t j = i;
+        while (j + 1 < stages.size() && stages[j + 1] == stages[j] + 1)
+            ++j;
+        parts << (j == i ? QString::number(stages[i])
+                         : QStringLiteral("%1～%2").arg(stages[i]).arg(stages[j]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString writeFailedMessage(const QString& fileName, const QString& reason) {
+    QString m = QStringLiteral("ファイル「%1」に書き込めませんでした。").arg(fileName);
+    if (!reason.isEmpty())
+        m += u'\n' + reason;
+    return m;
+}
+
+} // namespace tarvu

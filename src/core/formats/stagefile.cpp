@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#include "core/formats/stagefile.h"
+
+#include <QFileInfo>
+
+namespace tarvu {
+
+StageLine parseStageLine(const QString& line) {
+    // Numbers are separated by a comma or by blanks: blanks around a number are ignored, and a
+    // blank ends a number just as a comma does.
+    std::vector<long long> numbers;
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    auto isBlank = [&](qsizetype p) { return line.at(p) == u' ' || line.at(p) == u'\t'; };
+    auto skipBlanks = [&] {
+        while (i < n && isBlank(i))
+            ++i;
+    };
+    bool expectNumber = true; // after a comma, a number must come before the next comma
+    skipBlanks();
+    while (i < n) {
+        if (line.at(i) == u',') {
+            if (expectNumber)
+                return {std::nullopt,
+                        QStringLiteral("%1 番目の数値がありません。").arg(numbers.size() + 1)};
+            expectNumber = true;
+            ++i;
+            skipBlanks();
+            continue;
+        }
+        qsizetype j = i;
+        if (line.at(j) == u'-' || line.at(j) == u'+')
+            ++j;
+        const qsizetype digits = j;
+        while (j < n && line.at(j).unicode() >= u'0' && line.at(j).unicode() <= u'9')
+            ++j;
+        if (j == digits || j - digits > 9 || (j < n && line.at(j) != u',' && !isBlank(j))) {
+            qsizetype end = j;
+            while (end < n && line.at(end) != u',' && !isBlank(end))
+                ++end;
+            return {std::nullopt, QStringLiteral("%1 番目の項目「%2」は数値ではありません。")
+                                      .arg(numbers.size() + 1)
+                                      .arg(line.mid(i, end - i).left(12))};
+        }
+        numbers.push_back(line.mid(i, j - i).toLongLong());
+        i = j;
+        expectNumber = false;
+        skipBlanks();
+        if (numbers.size() > 17)
+            break;
+    }
+    if (numbers.size() > 17)
+        return {std::nullopt, QStringLiteral("数値が 17 個より多くあります。")};
+    if (numbers.size() != 17)
+        return {std::nullopt,
+                QStringLiteral("数値が %1 個あります（17 個必要です）。").arg(numbers.size())};
+    if (expectNumber)
+        return {std::nullopt, QStringLiteral("行の終わりに余分なカンマがあります。")};
+    Stage s;
+    for (int k = 0; k < 16; ++k) {
+        if (!isTileType(int(numbers[std::size_t(k)])))
+            return {std::nullopt,
+                    QStringLiteral("セル %1 のタイルの種類 %2 は 0～12 の範囲外です。")
+                        .arg(k)
+                        .arg(numbers[k])};
+        s.types[k] = std::int16_t(numbers[k]);
+    }
+    if (numbers[16] < 0 || numbers[16] > 15)
+        return {std::nullopt,
+                QStringLiteral("開始位置 %1 は 0～15 の範囲外です。").arg(numbers[16])};
+    s.start = std::int16_t(numbers[16]);
+    if (s.types[s.start] == kEmpty)
+        return {std::nullopt,
+                QStringLiteral("開始位置のセル %1 にタイルがありません。").arg(s.start)};
+    return {s, {}};
+}
+
+ReadResult<Stage> readStage(const QString& path, int stage) {
+    const QString name = QFileInfo(path).fileName();
+    ReadResult<Stage> r;
+    const ReadResult<TextFile> f = readTextFile(path, kStageFileLimit);
+    r.status = f.status;
+    if (f.status == ReadStatus::Missing) {
+        r.error = QStringLiteral("面データファイル「%1」が見つかりません。").arg(name);
+        return r;
+    }
+    if (f.status == ReadStatus::Unreadable) {
+        r.error =
+            QStringLiteral("面データファイル「%1」を読み込めません。\n（%2）").arg(name, f.error);
+        return r;
+    }
+    const std::vector<QString> lines = splitLines(f.value.text);
+    if (stage < 1 || std::size_t(stage) > lines.size()) {
+        r.status = ReadStatus::Unreadable;
+        r.error = QStringLiteral("面データファイル「%1」に第 %2 行（第 %2 面）がありません。")
+                      .arg(name)
+                      .arg(stage);
+        return r;
+    }
+    const StageLine line = parseStageLine(lines[std::size_t(stage - 1)]);
+    if (!line.stage) {
+        r.status = ReadStatus::Unreadable;
+        r.error =
+            QStringLiteral("面データファイル「%1」の第 %2 行（第 %2 面）が正しくありません：%3")
+                .arg(name)
+                .arg(stage)
+                .arg(line.reason);
+        return r;
+    }
+    r.value = *line.stage;
+    return r;
+}
+
+} // namespace tarvu

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The text conventions shared by every data file: 8-bit text with CR LF lines, comma-separated
+// fields, quoted texts without escaping, numbers in decimal; and how every file is read and
+// written: only regular files of a sane size, and always whole and atomically.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tarvu {
+
+// Decodes file bytes. A byte-order mark decides the encoding of the whole text; otherwise each
+// line is decoded on its own: as UTF-8 when it is valid UTF-8, else in the system's 8-bit
+// encoding (the ANSI code page on Windows), else as Shift-JIS, the encoding of the files the
+// Windows and MS-DOS editions wrote. One odd line so never garbles the others.
+QString decodeText(const QByteArray& bytes);
+QByteArray encodeText(const QString& text);
+
+// How large each kind of file may be before a reader refuses it: far above anything the game
+// writes, so that a runaway file (a device, a huge download under the name) can neither hang nor
+// exhaust the program.
+inline constexpr qint64 kStageFileLimit = qint64(1) << 20;    // 100 short lines
+inline constexpr qint64 kRecordFileLimit = qint64(16) << 20;  // 100 entries, names included
+inline constexpr qint64 kMoveFileLimit = qint64(4) << 20;     // saved position, solution files
+inline constexpr qint64 kSettingsFileLimit = qint64(1) << 20; // a dozen keys
+inline constexpr qint64 kHelpFileLimit = qint64(4) << 20;     // the help document
+inline constexpr qint64 kPictureFileLimit = qint64(8) << 20;  // a character icon, a help picture
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+
+// What every reader gives back: the value read, or why it could not be read.
+template <class T> struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    T value{};
+    // Unreadable: a message for the player naming the file (and the line) and what is wrong.
+    // readTextFile alone gives only the reason, for its callers to name the file around it.
+    QString error;
+    [[nodiscard]] bool ok() const { return status == ReadStatus::Ok; }
+};
+
+// What every writer gives back: whether the whole file was replaced, and if not, why.
+struct [[nodiscard]] WriteResult {
+    bool ok = false;
+    QString reason; // the system's reason, or why the writer refused
+};
+
+// Whether `path` can be read: Ok for a regular file (links followed) of at most `limit` bytes,
+// Missing when nothing is there, Unreadable otherwise with *reason telling why (for the player).
+ReadStatus checkReadable(const QString& path, qint64 limit, QString* reason = nullptr);
+
+struct TextFile {
+    QString text;
+    QByteArray bytes;
+};
+// Reads a whole file of at most `limit` bytes. Nothing but a regular file is opened, and never
+// more than the limit is read, so a file swapped for a device meanwhile is stopped there too.
+ReadResult<TextFile> readTextFile(const QString& path, qint64 limit);
+
+// Why a writer must not replace `path`: empty when it may (nothing there, or a regular file,
+// links followed); else the reason. A link to a device, a folder or nothing is never written
+// through: the replacement would land on what the link names.
+QString writeRefusal(const QString& path);
+
+// Replaces the whole file atomically: a failed or interrupted write leaves the old file whole.
+WriteResult writeFileAtomic(const QString& path, const QByteArray& bytes);
+WriteResult writeTextFileAtomic(const QString& path, const QString& text);
+
+// Splits file text into its lines (CR LF, LF or CR), dropping the empty piece after a final break.
+std::vector<QString> splitLines(const QString& text);
+
+// A text as the writers store it: between double quotes. A text cannot hold a double quote or a
+// line break in this format, so they become a full-width quote and a blank.
+QString quoted(const QString& text);
+
+inline constexpr const char* kCrLf = "\r\n";
+
+// Reads fields one at a time, not caring where the lines break: a comma or a line end ends an
+// unquoted field, a quoted field runs to its closing quote; blanks around unquoted fields are
+// ignored.
+class FieldReader {
+public:
+    struct Field {
+        QString text;
+        bool quoted = false;
+        // A quoted field whose closing quote is missing, or that is followed by more than blanks
+        // before its delimiter: the reader still gives its text, but the writers never make one.
+        bool malformed = false;
+    };
+    explicit FieldReader(QString text);
+    [[nodiscard]] bool atEnd() const; // true when no further field starts
+    std::optional<Field> next();
+
+private:
+    QString m_text;
+    qsizetype m_pos = 0;
+};
+
+// Whole decimal number with an optional sign, blanks around it allowed.
+std::optional<long long> parseInteger(const QString& s);
+std::optional<std::int16_t> parseInt16(const QString& s);
+
+} // namespace tarvu

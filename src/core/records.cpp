@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "core/records.h"
+
+namespace tarvu {
+
+int RecordTable::firstStageWithoutRecord() const {
+    for (int n = 1; n <= kStageCount; ++n)
+        if (!(*this)[n].hasRecord())
+            return n;
+    return 1;
+}
+
+Verdict judge(const RecordEntry& best, std::int16_t moves) {
+    if (best.moves != 0 && moves >= best.moves)
+        return moves == best.moves ? Verdict::Tie : Verdict::Worse;
+    return Verdict::NewRecord;
+}
+
+QString verdictMessage(Verdict v) {
+    switch (v) {
+    case Verdict::NewRecord:
+        return QStringLiteral("新しい記録です。おめでとう！");
+    case Verdict::Tie:
+        return QStringLiteral("惜しい！ タイ記録です。");
+    case Verdict::Worse:
+        break;
+    }
+    return QStringLiteral("よくがんばりました。");
+}
+
+QString recordDateText(const QDateTime& now) {
+    // Year/month/day as the game's home platform writes its short date, whatever the locale, so
+    // that records made under any locale read alike beside the older ones.
+    return now.date().toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+QString recordTimeText(const QDateTime& now) {
+    // A 24-hour text, so that the first five characters always read hours and minutes.
+    return now.time().toString(QStringLiteral("hh:mm:ss")).left(5);
+}
+
+RecordEntry makeRecord(const QDateTime& now, std::int16_t moves, const QString& playerName) {
+    RecordEntry e;
+    e.date = recordDateText(now);
+    e.time = recordTimeText(now);
+    e.moves = moves;
+    e.name = playerName;
+    return e;
+}
+
+QString recordCountText(int moves) {
+    return QString::number(moves) + u'手';
+}
+
+RecordLines recordLines(const RecordEntry& e) {
+    if (!e.hasRecord())
+        return {QStringLiteral("記録なし"), {}, {}, {}};
+    return {e.date, e.time, recordCountText(e.moves), e.name};
+}
+
+QString stageListHeader() {
+    return QStringLiteral("面番号         記  録");
+}
+
+QString stageListLine(int stage, const RecordEntry& e, bool hasSolutionFile) {
+    const QString number = (QStringLiteral("   ") + QString::number(stage)).right(4);
+    if (!e.hasRecord())
+        return number + QStringLiteral("       記録なし");
+    const QString count = (QStringLiteral("    ") + QString::number(e.moves)).right(5);
+    return number + count + (hasSolutionFile ? u'*' : u' ') + u' ' + e.date + QStringLiteral("  ") +
+           e.time + QStringLiteral("  ") + e.name;
+}
+
+} // namespace tarvu

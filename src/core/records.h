@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The best records: one entry for each stage, how a finished run compares with it, and how an
+// entry reads on screen (the record panel, the completion dialog, the stage list).
+#include "core/board.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace tarvu {
+
+struct RecordEntry {
+    QString date;
+    QString time;
+    std::int16_t moves = 0; // 0: the stage has no record
+    QString name;
+    [[nodiscard]] bool hasRecord() const { return moves != 0; }
+    bool operator==(const RecordEntry&) const = default;
+};
+
+// The best record of every stage, by stage number 1..kStageCount.
+class RecordTable {
+public:
+    RecordEntry& operator[](int stage) { return m_entries[std::size_t(stage - 1)]; }
+    const RecordEntry& operator[](int stage) const { return m_entries[std::size_t(stage - 1)]; }
+    // The lowest stage without a record, or stage 1 when every stage has one.
+    [[nodiscard]] int firstStageWithoutRecord() const;
+    bool operator==(const RecordTable&) const = default;
+
+private:
+    std::array<RecordEntry, kStageCount> m_entries{};
+};
+
+// Whether a record of `candidate` moves beats the entry of `current` moves (0: no record), the
+// rule of every merge: a count of 1 or more, and either no record yet or fewer moves. A tie keeps
+// the current entry with its date, time and name.
+constexpr bool isBetterRecord(std::int16_t candidate, std::int16_t current) {
+    return candidate >= 1 && (current == 0 || candidate < current);
+}
+
+enum class Verdict { NewRecord, Tie, Worse };
+
+// A run is not better when the stage has a record and the run took as many moves or more
+// (compared as signed 16-bit numbers).
+Verdict judge(const RecordEntry& best, std::int16_t moves);
+QString verdictMessage(Verdict v);
+
+QString recordDateText(const QDateTime& now); // "yyyy/MM/dd", whatever the locale
+QString recordTimeText(const QDateTime& now); // hours and minutes, "hh:mm"
+
+// The entry a run makes: the date is taken before the time, from one reading of the clock.
+RecordEntry makeRecord(const QDateTime& now, std::int16_t moves, const QString& playerName);
+
+// The count as it is shown: 23 gives "23手".
+QString recordCountText(int moves);
+
+// The four lines an entry shows: date, time, count and name; "記録なし" and three empty lines for
+// a stage without a record.
+struct RecordLines {
+    QString date, time, moves, name;
+};
+RecordLines recordLines(const RecordEntry& e);
+
+// The stage list: a header, then one line per stage in fixed columns for a fixed-pitch font.
+// Positions from 1: stage number 1-4, count 5-9, mark 10, blank 11, then date, time and name; a
+// stage without a record shows "記録なし" from position 12. The mark "*" needs both a record
+// and a solution file.
+QString stageListHeader();
+QString stageListLine(int stage, const RecordEntry& e, bool hasSolutionFile);
+
+} // namespace tarvu

@@ -1,0 +1,405 @@
+// SPDX-License-Identifier: MIT
+#include "core/session.h"
+
+#include "core/formats/positionfile.h"
+#include "core/formats/solutionfile.h"
+#include "core/formats/stagefile.h"
+
+#include <QFileInfo>
+
+#include <limits>
+
+namespace tarvu {
+
+namespace {
+
+constexpr std::int16_t kMaxMoveCount = std::numeric_limits<std::int16_t>::max();
+
+std::optional<Direction> directionOf(GameKey key) {
+    switch (key) {
+    case GameKey::Up:
+        return Direction::Up;
+    case GameKey::Down:
+        return Direction::Down;
+    case GameKey::Left:
+        return Direction::Left;
+    case GameKey::Right:
+        return Direction::Right;
+    case GameKey::Escape:
+    case GameKey::Other:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void Outcome::add(const Outcome& other) {
+    messages.insert(messages.end(), other.messages.begin(), other.messages.end());
+}
+
+Session::Session(GameFolder folder, SettingsStore& store)
+    : m_folder(std::move(folder)), m_settings(store) {}
+
+// -- start-up -----------------------------------------------------------------------------------
+
+Outcome Session::checkSettingsStore() {
+    const QString problem = m_settings.openProblem();
+    if (problem.isEmpty())
+        return {};
+    m_storeFailureSaid = true;
+    return Outcome::error(
+        QStringLiteral("設定ファイル「%1」を使えません。\n（%2）\n設定は既定の値で始めます。"
+                       "このファイルが使えるようになるまで、設定は保存されません。")
+            .arg(m_settings.location(), problem));
+}
+
+void Session::startupSetting(bool stored, Outcome& outcome) {
+    if (stored || m_storeFailureSaid)
+        return;
+    m_storeFailureSaid = true;
+    outcome.add({Message::Kind::Error, settingsNotSaved({})});
+}
+
+Outcome Session::loadPreferences(const QString& ownerName) {
+    Outcome o;
+    // On the first start the owner's name, stored at once so that it is asked for only once
+    // (also when it came out as "不明").
+    m_playerName = m_settings.playerName();
+    if (m_playerName == QStringView(kUnregisteredName)) {
+        m_playerName = ownerName;
+        startupSetting(m_settings.setPlayerName(m_playerName), o);
+    }
+    m_warningSoundOff = m_settings.warningSoundOff();
+    return o;
+}
+
+Outcome Session::forgetCharacterFile() {
+    Outcome o;
+    startupSetting(m_settings.setCharacterFile({}), o);
+    return o;
+}
+
+Outcome Session::loadRecords() {
+    const ReadResult<RecordText> r = readRecordFile(m_folder.recordFile());
+    m_records = r.value.table;
+    if (r.status == ReadStatus::Unreadable)
+        return Outcome::error(r.error +
+                              QStringLiteral("\n記録なしで始めます。このファイルを読み込めるように"
+                                             "なるまで、記録はファイルに保存されません。"));
+    if (!r.value.unreadStages.empty())
+        return Outcome::error(
+            QStringLiteral("記録ファイル「%1」の一部が壊れているため、第 %2 面の記録を"
+                           "読み込めませんでした。\n元のファイルは、記録を書き直す前に"
+                           "「%3.bak」などの名前で同じフォルダに残します。")
+                .arg(GameFolder::shown(m_folder.recordFile()), stageRanges(r.value.unreadStages),
+                     QLatin1StringView(kRecordFileName)));
+    return {};
+}
+
+Outcome Session::resumeOrStart() {
+    if (m_settings.resumeAtStart()) {
+        Outcome o;
+        // Reset first, so that a restore that fails is not tried again at every start.
+        startupSetting(m_settings.setResumeAtStart(false), o);
+        const Outcome restored = restorePosition();
+        o.add(restored);
+        if (restored.done)
+            return o;
+        // No position to resume: the game opens where a normal start would.
+        o.add(loadStage(m_records.firstStageWithoutRecord()));
+        return o;
+    }
+    return loadStage(m_records.firstStageWithoutRecord());
+}
+
+// -- stages -------------------------------------------------------------------------------------
+
+void Session::putOnBoard(int stage, std::int16_t moveCount, const CellTypes& types, int cell,
+                         MoveLog log) {
+    m_stage = stage;
+    m_loadedStage = stage;
+    m_moveCount = moveCount;
+    m_log = std::move(log);
+    m_board.setUp(types, cell);
+}
+
+Outcome Session::loadStage(int stage) {
+    const ReadResult<Stage> r = readStage(m_folder.stageFile(), stage);
+    if (!r.ok()) {
+        // The board and the stage stay as they were.
+        m_stage = m_board.hasBoard() ? m_loadedStage : stage;
+        return Outcome::error(r.error);
+    }
+    putOnBoard(stage, 0, r.value.types, r.value.start, {});
+    return {};
+}
+
+bool Session::needsClearConfirmation() const {
+    return m_moveCount > 0 && !m_board.characterHasLeft();
+}
+
+Outcome Session::retry() {
+    stopReplay();
+    return loadStage(m_stage);
+}
+
+Outcome Session::nextStage() {
+    stopReplay();
+    return loadStage(m_stage < kStageCount ? m_stage + 1 : m_stage);
+}
+
+Outcome Session::chooseStage(int stage) {
+    stopReplay();
+    return loadStage(stage);
+}
+
+// -- keys and ticks -----------------------------------------------------------------------------
+
+Session::KeyResult Session::press(GameKey key) {
+    // The guards, in their order: a move in progress drops every key, Esc included.
+    if (m_board.moving())
+        return KeyResult::Ignored;
+    if (key == GameKey::Escape)
+        return KeyResult::Exit;
+    if (m_replaying || !m_board.hasBoard() || m_board.characterHasLeft())
+        return KeyResult::Ignored;
+    const std::optional<Direction> d = directionOf(key);
+    if (!d)
+        return KeyResult::Ignored;
+    const MoveDecision decision = m_board.decide(*d);
+    // The log stops growing where a file holding it could no longer be read back.
+    if (decision.kind == MoveKind::Refused || !m_log.canRecord(*d))
+        return KeyResult::Refused;
+    m_board.start(*d, decision);
+    m_log.record(*d);
+    return KeyResult::Started;
+}
+
+Session::Tick Session::animationTick() {
+    const PlayField::Tick t = m_board.tick();
+    Tick out;
+    if (!t.active)
+        return out;
+    out.active = true;
+    out.move = t.move;
+    out.ticksDone = t.ticksDone;
+    if (t.first) {
+        // The counter saturates instead of overflowing; play goes on.
+        if (m_moveCount < kMaxMoveCount)
+            ++m_moveCount;
+        out.counterRaised = true;
+    }
+    if (!t.ended)
+        return out;
+    out.moveEnded = true;
+    // A replay ends with its last letter, and also when it has taken the character out: no letter
+    // can follow the exit move, and a replayed clearance must never make a record.
+    if (m_replaying && (m_replayed == m_log.size() || m_board.characterHasLeft())) {
+        m_log.truncate(m_replayed); // letters after the exit can never be played
+        m_replaying = false;
+        out.replayEnded = true;
+    } else if (m_board.characterHasLeft()) {
+        out.cleared = true;
+    }
+    return out;
+}
+
+Session::ReplayStep Session::replayTick() {
+    if (!m_replaying)
+        return ReplayStep::Ended;
+    if (m_board.moving())
+        return ReplayStep::Waiting; // the letter waits for the next tick
+    if (m_replayed >= m_log.size() || m_board.characterHasLeft()) {
+        stopReplay();
+        return ReplayStep::Ended;
+    }
+    const Direction d = m_log.at(m_replayed);
+    const MoveDecision decision = m_board.decide(d);
+    if (decision.kind == MoveKind::Refused) {
+        // A hand-edited sequence must never put the board into an impossible state: the replay
+        // ends before the refused letter, as a stop would.
+        stopReplay();
+        return ReplayStep::Ended;
+    }
+    ++m_replayed;
+    m_board.start(d, decision);
+    return ReplayStep::Issued;
+}
+
+// -- replay -------------------------------------------------------------------------------------
+
+void Session::beginReplay() {
+    m_replaying = true;
+    m_replayed = 0;
+}
+
+Outcome Session::startReplay() {
+    if (m_log.isEmpty() || m_replaying)
+        return {false, {}};
+    const MoveLog sequence = m_log;
+    Outcome loaded = loadStage(m_stage);
+    if (!loaded.done)
+        return loaded; // a damaged stage file: the board stays as it is
+    m_log = sequence;
+    beginReplay();
+    return {};
+}
+
+Outcome Session::replaySolutionFile() {
+    if (m_replaying)
+        return {false, {}};
+    const ReadResult<MoveLog> sequence = readSolutionFile(m_folder.solutionFile(m_stage));
+    if (sequence.status == ReadStatus::Missing)
+        return Outcome::error(QStringLiteral("指定の面の手順は記録されていません。"));
+    if (!sequence.ok())
+        return Outcome::error(sequence.error);
+    Outcome loaded = loadStage(m_stage);
+    if (!loaded.done)
+        return loaded;
+    m_log = sequence.value;
+    beginReplay();
+    return {};
+}
+
+bool Session::stopReplay() {
+    const bool wasRunning = m_replaying;
+    m_replaying = false;
+    if (wasRunning)
+        m_log.truncate(m_replayed);
+    return wasRunning;
+}
+
+// -- the saved position -------------------------------------------------------------------------
+
+SavedPosition Session::currentPosition() const {
+    // A save between the ticks of a move would otherwise pair the board from before the move with
+    // the log from after it, and during a replay the board with letters not yet played: the file
+    // always holds a position its log leads to.
+    SavedPosition p;
+    p.stage = m_stage;
+    p.moveCount = m_moveCount;
+    // The counter is raised on the move's first tick.
+    if (m_board.moving() && m_board.ticksDone() == 0 && p.moveCount < kMaxMoveCount)
+        ++p.moveCount;
+    p.types = m_board.cellTypesAfterMove();
+    p.characterCell = std::int16_t(m_board.characterCellAfterMove());
+    p.log = m_log;
+    if (m_replaying)
+        p.log.truncate(m_replayed);
+    return p;
+}
+
+Outcome Session::savePosition() {
+    // With no stage on the board (the stage file could not be read) there is no position, and the
+    // one saved earlier is worth more than an empty board.
+    if (!m_board.hasBoard())
+        return {};
+    const WriteResult w = writePositionFile(m_folder.positionFile(), currentPosition());
+    if (w.ok)
+        return {};
+    return Outcome::error(
+        QStringLiteral("現在の状態をファイル「%1」に記録できませんでした。\n（%2）")
+            .arg(QLatin1StringView(kPositionFileName), w.reason));
+}
+
+Outcome Session::restorePosition() {
+    const ReadResult<SavedPosition> r = readPositionFile(m_folder.positionFile());
+    if (r.status == ReadStatus::Missing)
+        return Outcome::failed(
+            {Message::Kind::Confirmation, QStringLiteral("記録されたことがありません")});
+    if (!r.ok())
+        return Outcome::error(r.error);
+    // A running replay would go on playing its letters on a board they do not belong to.
+    stopReplay();
+    const SavedPosition& p = r.value;
+    putOnBoard(p.stage, p.moveCount, p.types, p.characterCell, p.log);
+    return {};
+}
+
+Outcome Session::exitForResume() {
+    if (!m_board.hasBoard())
+        return {}; // nothing to save or resume
+    if (!m_settings.setResumeAtStart(true))
+        return Outcome::error(settingsNotSaved(
+            QStringLiteral("続きから始めるための印を残せないため、ゲームを終了しません。")));
+    // The saved log ends with the letters the board has played.
+    stopReplay();
+    Outcome saved = savePosition();
+    if (!saved.done) {
+        // Ending now would lose the position: the game stays open, with no resume pending.
+        (void)m_settings.setResumeAtStart(false);
+        return saved;
+    }
+    return {};
+}
+
+// -- finishing a run ----------------------------------------------------------------------------
+
+Session::Completion Session::finishRun(const QDateTime& now) {
+    Completion c;
+    c.previous = m_records[m_stage];
+    c.verdict = judge(c.previous, m_moveCount);
+    // One reading of the clock, so the date and the time belong to the same moment.
+    c.run = makeRecord(now, m_moveCount, m_playerName);
+    if (c.verdict != Verdict::NewRecord)
+        return c;
+    m_records[m_stage] = c.run;
+    // On failure the table keeps the record; the next successful save writes it. On success the
+    // table takes any better entry that the file held (from another copy of the game).
+    const RecordSave save = saveRecordFile(m_folder.recordFile(), m_records);
+    if (save.ok)
+        m_records = save.table;
+    else
+        c.messages.push_back({Message::Kind::Error, save.error});
+    return c;
+}
+
+Outcome Session::writeSolutionFile() {
+    const QString path = m_folder.solutionFile(m_stage);
+    const WriteResult w = tarvu::writeSolutionFile(path, m_log);
+    if (!w.ok)
+        return Outcome::error(writeFailedMessage(GameFolder::shown(path), w.reason));
+    return {true, {{Message::Kind::Notice, QStringLiteral("指定の処理が終了しました。")}}};
+}
+
+// -- records and preferences --------------------------------------------------------------------
+
+Outcome Session::mergeRecords(const QString& folderAnswer, MergeSource source) {
+    const QString path = mergeSourcePath(folderAnswer, source);
+    const QString missing = QStringLiteral("指定のファイルは存在しません。");
+    // A folder of that name is no file; a device, a pipe or a file too large to be a record file
+    // is refused by the reader, which names it.
+    const QFileInfo info(path);
+    if ((!info.exists() && !info.isSymLink()) || info.isDir())
+        return Outcome::error(missing);
+    const MergeOutcome merged = mergeRecordFile(m_folder.recordFile(), m_records, path, source);
+    switch (merged.status) {
+    case MergeStatus::Missing:
+        return Outcome::error(missing);
+    case MergeStatus::Unreadable:
+    case MergeStatus::WriteFailed:
+        return Outcome::error(merged.error); // the local table and file are unchanged
+    case MergeStatus::Done:
+        break;
+    }
+    return {true, {{Message::Kind::Report, QStringLiteral("指定の処理を終了しました。")}}};
+}
+
+bool Session::storePreferences(const QString& playerName, bool warningSoundOff) {
+    m_playerName = playerName;
+    const bool nameStored = m_settings.setPlayerName(playerName);
+    m_warningSoundOff = warningSoundOff;
+    const bool soundStored = m_settings.setWarningSoundOff(warningSoundOff);
+    return nameStored && soundStored;
+}
+
+QString Session::settingsNotSaved(const QString& consequence) const {
+    QString text =
+        QStringLiteral("設定ファイル「%1」に書き込めませんでした。").arg(m_settings.location());
+    if (!consequence.isEmpty())
+        text += u'\n' + consequence;
+    return text;
+}
+
+} // namespace tarvu

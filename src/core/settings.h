@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The per-user settings store: every section and key the game reads or writes, in one table, and
+// typed access to them. The names are those of the existing settings files and stay as they are.
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+namespace tarvu {
+
+// Text values by section and key. A write goes through to the disk and is checked.
+class SettingsStore {
+public:
+    SettingsStore() = default;
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+    virtual ~SettingsStore();
+
+    virtual QString value(const QString& section, const QString& key,
+                          const QString& defaultValue) = 0;
+    // False when the value did not reach the disk; it is kept for the rest of the run either way.
+    [[nodiscard]] virtual bool setValue(const QString& section, const QString& key,
+                                        const QString& value) = 0;
+    // Where the values live, as the player would look for it.
+    [[nodiscard]] virtual QString location() const = 0;
+    // Why the store's file could not be used when it was opened (not a regular file, too large,
+    // unreadable); empty when it could. Such a store keeps this run's values in memory only and
+    // never touches the file.
+    [[nodiscard]] virtual QString openProblem() const = 0;
+};
+
+// The store of QSettings: on Windows the registry; elsewhere the INI file "tarvu/tarvu.conf" in
+// the user's configuration folder (XDG_CONFIG_HOME), or the file a caller names.
+class QtSettingsStore final : public SettingsStore {
+public:
+    QtSettingsStore();
+    explicit QtSettingsStore(const QString& iniPath);
+    ~QtSettingsStore() override;
+
+    QString value(const QString& section, const QString& key, const QString& defaultValue) override;
+    bool setValue(const QString& section, const QString& key, const QString& value) override;
+    [[nodiscard]] QString location() const override { return m_location; }
+    [[nodiscard]] QString openProblem() const override { return m_openProblem; }
+
+private:
+    void open();
+    QSettings& settings();
+
+    QString m_path; // the INI file; empty for the platform's native store
+    QString m_location;
+    QString m_openProblem;
+    std::unique_ptr<QSettings> m_settings;
+    QMap<QString, QString> m_unsaved; // values that could not be written yet
+};
+
+enum class Setting {
+    WindowTop,       // WindowPos/Top: the main window's outer top edge, in 1/1440 inch
+    WindowLeft,      // WindowPos/Left: its left edge
+    PlayerName,      // Option/PlayerName: the name stored with every new record
+    WarningSoundOff, // Option/BeepSw: "1" when the warning sound is off, "0" when it plays
+    CharacterFile,   // Option/Character: an icon file for the character; empty for the built-in
+    ResumeAtStart,   // Panic/taihenda: "1" after the Esc exit, so that the next start resumes
+};
+
+struct SettingKey {
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* defaultValue;
+};
+SettingKey keyOf(Setting s);
+
+// The player name before the first start has asked the system for the owner's.
+inline constexpr char16_t kUnregisteredName[] = u"未登録";
+
+class Settings {
+public:
+    explicit Settings(SettingsStore& store) : m_store(store) {}
+
+    [[nodiscard]] QString text(Setting s) const;
+    [[nodiscard]] bool setText(Setting s, const QString& value);
+
+    [[nodiscard]] double windowTop() const; // 1/1440 inch; 0 when the text holds no number
+    [[nodiscard]] double windowLeft() const;
+    [[nodiscard]] bool setWindowPosition(const QString& top, const QString& left);
+    [[nodiscard]] QString playerName() const { return text(Setting::PlayerName); }
+    [[nodiscard]] bool setPlayerName(const QString& name) {
+        return setText(Setting::PlayerName, name);
+    }
+    // Any value but 0 switches the sound off; the switch is written as "1" or "0".
+    [[nodiscard]] bool warningSoundOff() const;
+    [[nodiscard]] bool setWarningSoundOff(bool off);
+    [[nodiscard]] QString characterFile() const { return text(Setting::CharacterFile); }
+    [[nodiscard]] bool setCharacterFile(const QString& path) {
+        return setText(Setting::CharacterFile, path);
+    }
+    // Only the numeric value 1 asks for a resume.
+    [[nodiscard]] bool resumeAtStart() const;
+    [[nodiscard]] bool setResumeAtStart(bool resume);
+
+    [[nodiscard]] QString location() const { return m_store.location(); }
+    [[nodiscard]] QString openProblem() const { return m_store.openProblem(); }
+
+private:
+    SettingsStore& m_store;
+};
+
+// The numbers in the store's texts.
+inline constexpr double kTwipsPerInch = 1440.0;
+// The farthest a stored window position may put the window, in pixels either way: far beyond any
+// screen, yet small enough that no geometry worked out from it can overflow.
+inline constexpr int kMaxWindowCoordinate = 1'000'000;
+
+// The decimal number at the start of a text (blanks before it skipped, an optional sign, digits,
+// a fraction and an exponent), or 0 when the text does not start with one.
+double leadingNumber(const QString& text);
+// Rounds to the nearest integer, halves to even, kept within the int range.
+int roundToInt(double value);
+// A stored position in 1/1440 inch to whole pixels on a display of the given dots per inch,
+// worked out in floating point and clamped to kMaxWindowCoordinate either way.
+int twipsToPixels(double twips, double dpi);
+// A pixel position to the stored text: a whole number of 1/1440 inch, no blank, no point.
+QString pixelsToTwipsText(int pixels, double dpi);
+
+} // namespace tarvu

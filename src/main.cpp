@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// Tarvu for Windows: the program's start. One copy per program folder, then the main window.
+#include "core/folderlock.h"
+#include "core/session.h"
+#include "ui/desktopplatform.h"
+#include "ui/fonts.h"
+#include "ui/mainwindow.h"
+#include "ui/platform.h"
+#include "ui/qttranslation.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tarvu"));
+    QApplication::setOrganizationName(QStringLiteral("tarvu"));
+    tarvu::installFontSubstitutions();
+    tarvu::installQtTranslation();
+
+    int rc = 0;
+    {
+        // The platform (and its sound) is destroyed before the application object.
+        std::unique_ptr<tarvu::Platform> platform = tarvu::makeDesktopPlatform();
+        const tarvu::GameFolder folder(
+            QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+        // Held until the program ends; a copy that crashed leaves a lock the next start takes.
+        tarvu::FolderLock lock(folder.lockFile());
+        if (lock.tryLock() == tarvu::FolderLock::Result::HeldByAnother) {
+            platform->message(
+                nullptr,
+                QStringLiteral("Tarvu for Windows はすでに起動しています。\n"
+                               "同じフォルダ（%1）で二つ同時に遊ぶと記録が失われることがあるため、"
+                               "こちらは終了します。")
+                    .arg(tarvu::GameFolder::shown(folder.path())),
+                tarvu::titleOf(tarvu::Message::Kind::Error));
+            return 0;
+        }
+        tarvu::Session session(folder, platform->settingsStore());
+        tarvu::MainWindow w(session, *platform);
+        w.startUp();
+        w.show();
+        w.activateWindow();
+        w.setFocus();
+        rc = QApplication::exec();
+    }
+    return rc;
+}

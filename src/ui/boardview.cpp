@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: MIT
+#include "ui/boardview.h"
+
+#include "ui/fonts.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+// The pictures are compiled into a static library, so they are registered explicitly.
+static void initResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace tarvu {
+
+namespace {
+
+// Tile pictures are decoded once and shared by every stage load.
+const QPixmap& tilePicture(int type) {
+    static std::array<QPixmap, kTileTypeCount> cache;
+    QPixmap& p = cache[std::size_t(type)];
+    if (p.isNull())
+        p = QPixmap(QStringLiteral(":/bitmap/%1.png").arg(100 + type));
+    return p;
+}
+
+} // namespace
+
+QString numberForm(int n) {
+    return n >= 0 ? QStringLiteral(" ") + QString::number(n) : QString::number(n);
+}
+
+QPoint BoardView::cellOrigin(int cell) {
+    return {(cell % kBoardSide) * kCellPixels + kBoardOrigin,
+            (cell / kBoardSide) * kCellPixels + kBoardOrigin};
+}
+
+QPoint BoardView::characterPosition(int cell) {
+    constexpr int kInset = (kCellPixels - kCharacterPixels) / 2;
+    return cellOrigin(cell) + QPoint(kInset, kInset);
+}
+
+QPoint BoardView::step(Direction d) {
+    switch (d) {
+    case Direction::Up:
+        return {0, -kStepPixels};
+    case Direction::Down:
+        return {0, kStepPixels};
+    case Direction::Left:
+        return {-kStepPixels, 0};
+    case Direction::Right:
+        break;
+    }
+    return {kStepPixels, 0};
+}
+
+BoardView::BoardView(QWidget* parent) : QWidget(parent) {
+    initResources();
+    setObjectName(QStringLiteral("board"));
+    setFixedSize(kWidth, kHeight);
+    setFocusPolicy(Qt::NoFocus);
+
+    auto* background = new QLabel(this);
+    background->setObjectName(QStringLiteral("background"));
+    background->setPixmap(QPixmap(QStringLiteral(":/bitmap/background.png")));
+    background->setGeometry(0, 0, kWidth, kHeight);
+
+    for (int k = 0; k < kCellCount; ++k) {
+        auto* tile = new QLabel(this);
+        tile->setObjectName(QStringLiteral("tile%1").arg(k));
+        tile->setGeometry(QRect(cellOrigin(k), QSize(kCellPixels, kCellPixels)));
+        tile->hide();
+        m_tiles[std::size_t(k)] = tile;
+    }
+    m_character = new QLabel(this);
+    m_character->setObjectName(QStringLiteral("character"));
+    m_character->setGeometry(
+        QRect(characterPosition(0), QSize(kCharacterPixels, kCharacterPixels)));
+    m_character->hide(); // shown with the first board
+
+    const QColor white(255, 255, 255);
+    label("stageCaption", {276, 12}, gothicFont(kProportionalGothic, 9), QStringLiteral("面番号"),
+          {});
+    m_stage = label("stageNumber", {282, 24}, gothicFont(kProportionalGothic, 15.75),
+                    QStringLiteral("123"), white);
+    label("moveCountCaption", {276, 54}, gothicFont(kProportionalGothic, 9),
+          QStringLiteral("手　数"), {});
+    m_moveCount = label("moveCount", {282, 66}, gothicFont(kProportionalGothic, 15.75),
+                        QStringLiteral("1234"), white);
+    label("recordCaption", {276, 96}, gothicFont(kProportionalGothic, 9), QStringLiteral("記　録"),
+          {});
+    m_recordDate =
+        label("recordDate", {282, 114}, gothicFont(kFixedGothic, 9), QStringLiteral("Date"), white);
+    m_recordTime =
+        label("recordTime", {282, 132}, gothicFont(kFixedGothic, 9), QStringLiteral("Time"), white);
+    m_recordMoves = label("recordMoves", {282, 150}, gothicFont(kProportionalGothic, 9),
+                          QStringLiteral("手数"), white);
+    m_recordName = label("recordName", {282, 168}, gothicFont(kProportionalGothic, 9),
+                         QStringLiteral("名前"), white);
+    m_replayMarker = label("replayMarker", {282, 192}, gothicFont(kProportionalGothic, 11.25),
+                           QStringLiteral("再現モード"), QColor(255, 0, 0));
+    m_replayMarker->setAutoFillBackground(true);
+    QPalette ground = m_replayMarker->palette();
+    ground.setColor(QPalette::Window, QColor(255, 255, 128));
+    m_replayMarker->setPalette(ground);
+    m_replayMarker->hide();
+    m_character->raise(); // the character is drawn above the tiles
+}
+
+QLabel* BoardView::label(const char* name, QPoint at, const QFont& font, const QString& text,
+                         const QColor& colour) {
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(font);
+    l->move(at);
+    if (colour.isValid()) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, colour);
+        l->setPalette(pal);
+    }
+    l->adjustSize();
+    l->setFocusPolicy(Qt::NoFocus);
+    return l;
+}
+
+void BoardView::setText(QLabel* l, const QString& text) {
+    l->setText(text);
+    l->adjustSize();
+}
+
+void BoardView::showBoard(const PlayField& board) {
+    for (int slot = 0; slot < kCellCount; ++slot) {
+        QLabel* tile = m_tiles[std::size_t(slot)];
+        const int type = board.slotType(slot);
+        if (type > 0 && isTileType(type)) {
+            tile->setPixmap(tilePicture(type));
+            tile->show();
+        } else {
+            tile->hide();
+        }
+    }
+    // A hidden picture's place is not kept up to date; a shown one stands at its cell.
+    for (int cell = 0; cell < kCellCount; ++cell)
+        m_tiles[std::size_t(board.slotAt(cell))]->move(cellOrigin(cell));
+    m_character->move(characterPosition(board.characterCell()));
+    m_character->setVisible(board.hasBoard());
+    m_character->raise();
+}
+
+void BoardView::showMoveTick(const Move& move, int ticksDone) {
+    const QPoint travelled = step(move.direction) * ticksDone;
+    if (move.slide)
+        m_tiles[std::size_t(move.slot)]->move(cellOrigin(move.from) + travelled);
+    m_character->move(characterPosition(move.from) + travelled);
+}
+
+void BoardView::showStage(int stage) {
+    setText(m_stage, numberForm(stage));
+}
+
+void BoardView::showMoveCount(int count) {
+    setText(m_moveCount, numberForm(count));
+}
+
+void BoardView::showBestRecord(const RecordEntry& best) {
+    const RecordLines lines = recordLines(best);
+    setText(m_recordDate, lines.date);
+    setText(m_recordTime, lines.time);
+    setText(m_recordMoves, lines.moves);
+    setText(m_recordName, lines.name);
+}
+
+void BoardView::showReplayMarker(bool shown) {
+    m_replayMarker->setVisible(shown);
+}
+
+void BoardView::setCharacterPicture(const QPixmap& picture) {
+    m_character->setPixmap(picture);
+}
+
+bool BoardView::picturesMatch(const PlayField& board, QString* why) const {
+    auto fail = [why](const QString& w) {
+        if (why)
+            *why = w;
+        return false;
+    };
+    const int cell = board.characterCell();
+    const QPoint at = m_character->pos();
+    const bool placed =
+        at == characterPosition(cell) ||
+        (cell == kOutside && at == characterPosition(kExitCell) + QPoint(kCellPixels, 0));
+    if (!placed)
+        return fail(QStringLiteral("the character's picture is not at its cell"));
+    for (int c = 0; c < kCellCount; ++c) {
+        const int slot = board.slotAt(c);
+        const QLabel* tile = m_tiles[std::size_t(slot)];
+        if (board.slotType(slot) != kEmpty && (tile->isHidden() || tile->pos() != cellOrigin(c)))
+            return fail(QStringLiteral("the tile picture of cell %1 is not at its cell").arg(c));
+    }
+    return true;
+}
+
+} // namespace tarvu

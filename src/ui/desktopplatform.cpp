@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+#include "ui/desktopplatform.h"
+
+#include "core/settings.h"
+#include "ui/helpwindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSoundEffect>
+#include <QUrl>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace tarvu {
+
+Platform::~Platform() = default;
+
+QString titleOf(Message::Kind kind) {
+    switch (kind) {
+    case Message::Kind::Error:
+        return QStringLiteral("エラー");
+    case Message::Kind::Confirmation:
+        return QStringLiteral("確　認");
+    case Message::Kind::Notice:
+        return QStringLiteral("通　知");
+    case Message::Kind::Report:
+        break;
+    }
+    return QStringLiteral("報　告");
+}
+
+void tell(Platform& platform, QWidget* parent, const std::vector<Message>& messages) {
+    for (const Message& m : messages)
+        platform.message(parent, m.text, titleOf(m.kind));
+}
+
+QString ownerNameFromGecos(const char* gecos) {
+    QString unknown = QStringLiteral("不明");
+    if (!gecos)
+        return unknown;
+    // The comment field is "full name,room,work phone,home phone,other".
+    const QString full = QString::fromLocal8Bit(gecos).section(u',', 0, 0);
+    return full.isEmpty() ? unknown : full;
+}
+
+QString accountOwnerName() {
+    const QString unknown = QStringLiteral("不明");
+#ifdef Q_OS_WIN
+    // The registered owner, read the way the ANSI registry calls report it: first the size it
+    // needs (terminating NUL counted), then the value into a blank-filled buffer one byte longer,
+    // of which the last two characters (the NUL and the spare blank) are dropped.
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0,
+                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return unknown;
+    QString result = unknown;
+    DWORD size = 0;
+    const LONG asked = RegQueryValueExA(key, "RegisteredOwner", nullptr, nullptr, nullptr, &size);
+    if ((asked == ERROR_SUCCESS || asked == ERROR_MORE_DATA) && size >= 2) {
+        QByteArray buf(qsizetype(size) + 1, ' ');
+        DWORD read = size;
+        if (RegQueryValueExA(key, "RegisteredOwner", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(buf.data()), &read) == ERROR_SUCCESS) {
+            const QString s = QString::fromLocal8Bit(buf.constData(), buf.size());
+            result = s.left(s.size() - 2);
+        }
+    }
+    RegCloseKey(key);
+    return result;
+#else
+    const passwd* pw = getpwuid(getuid());
+    return ownerNameFromGecos(pw ? pw->pw_gecos : nullptr);
+#endif
+}
+
+namespace {
+
+// Some desktop styles put pictures on the buttons; the game's boxes show words only.
+void plainButtons(QMessageBox& box) {
+    for (QAbstractButton* b : box.buttons())
+        b->setIcon(QIcon());
+}
+
+// Without a sound device the warning sound is simply not heard. The sound system says so on
+// every attempt, which is no news to the player, so exactly those lines are kept out of the log.
+QtMessageHandler previousMessageHandler = nullptr;
+
+void withoutNoDeviceChatter(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    if (msg.startsWith(QLatin1String("PulseAudioService:")) ||
+        msg == QLatin1String("No audio device detected"))
+        return;
+    if (previousMessageHandler) // Qt hands back its default handler when none was installed
+        previousMessageHandler(type, context, msg);
+}
+
+void quietNoSoundDevice() {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        previousMessageHandler = qInstallMessageHandler(withoutNoDeviceChatter);
+    }
+}
+
+class DesktopPlatform final : public Platform {
+public:
+    ~DesktopPlatform() override { m_beep.reset(); }
+
+    void message(QWidget* parent, const QString& text, const QString& title) override {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+        plainButtons(box);
+        box.exec();
+    }
+
+    bool askYesNo(QWidget* parent, const QString& text, const QString& title) override {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+        box.setDefaultButton(QMessageBox::Yes);
+        plainButtons(box);
+        return box.exec() == QMessageBox::Yes;
+    }
+
+    QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                     const QString& defaultText) override {
+        QInputDialog box(parent);
+        box.setWindowTitle(title);
+        box.setLabelText(prompt);
+        box.setTextValue(defaultText);
+        box.setInputMode(QInputDialog::TextInput);
+        box.show(); // builds the buttons, so their pictures can go
+        for (QAbstractButton* b : box.findChildren<QAbstractButton*>())
+            b->setIcon(QIcon());
+        return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+    }
+
+    std::optional<QString> openFileName(QWidget* parent, const QString& title,
+                                        const QString& filter) override {
+        const QString f = QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        if (f.isEmpty())
+            return std::nullopt;
+        return f;
+    }
+
+    int runModal(QDialog* dialog) override { return dialog->exec(); }
+
+    void playSound(const QString& path) override {
+        // A missing file stays silent (and quiet): no fallback sound.
+        if (!QFileInfo::exists(path))
+            return;
+        if (!m_beep) {
+            quietNoSoundDevice();
+            m_beep = std::make_unique<QSoundEffect>();
+        }
+        const QUrl url = QUrl::fromLocalFile(path);
+        if (m_beep->source() != url)
+            m_beep->setSource(url);
+        m_beep->stop();
+        m_beep->play();
+    }
+
+    void stopSounds() override {
+        if (m_beep)
+            m_beep->stop();
+    }
+
+    void openHelp(QWidget* parent, const QString& programFolder) override {
+        QString problem;
+        if (!showHelpWindow(parent, programFolder, &problem))
+            message(parent, problem, titleOf(Message::Kind::Error));
+    }
+
+    QString ownerName() override { return accountOwnerName(); }
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+    SettingsStore& settingsStore() override { return m_store; }
+
+    void endProgram() override {
+        QApplication::closeAllWindows();
+        QCoreApplication::exit(0);
+    }
+
+private:
+    QtSettingsStore m_store;
+    std::unique_ptr<QSoundEffect> m_beep;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> makeDesktopPlatform() {
+    return std::make_unique<DesktopPlatform>();
+}
+
+} // namespace tarvu

@@ -1,0 +1,405 @@
+// SPDX-License-Identifier: MIT
+#include "ui/mainwindow.h"
+
+#include "ui/aboutdialog.h"
+#include "ui/boardview.h"
+#include "ui/characterpicture.h"
+#include "ui/completiondialog.h"
+#include "ui/platform.h"
+#include "ui/settingsdialog.h"
+#include "ui/stagedialog.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+namespace tarvu {
+
+namespace {
+
+// Positions are stored in 1/1440 inch; one conversion for reading and writing, so a position
+// survives the round trip unchanged.
+QSizeF screenDpi() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return {96.0, 96.0};
+    return {s->logicalDotsPerInchX(), s->logicalDotsPerInchY()};
+}
+
+// A window whose title bar lies on no screen (after a change of display, say) cannot be dragged
+// back: such a position is moved onto the primary screen.
+QPoint ontoAScreen(const QPoint& pos, int width) {
+    const QRect titleBar(pos, QSize(qMax(width, 64), 24));
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect seen = s->geometry().intersected(titleBar);
+        if (seen.width() >= 32 && seen.height() >= 8)
+            return pos;
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->availableGeometry().topLeft() : pos;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_platform(platform) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral(" Tarvu for Windows"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon/tarvu.png")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_view = new BoardView(this);
+    setCentralWidget(m_view);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_view->installEventFilter(this);
+
+    m_animation = new QTimer(this);
+    m_animation->setObjectName(QStringLiteral("animationTimer"));
+    m_animation->setTimerType(Qt::PreciseTimer);
+    m_animation->setInterval(kAnimationTickMs);
+    connect(m_animation, &QTimer::timeout, this, &MainWindow::onAnimationTick);
+    m_replay = new QTimer(this);
+    m_replay->setObjectName(QStringLiteral("replayTimer"));
+    m_replay->setTimerType(Qt::PreciseTimer);
+    m_replay->setInterval(kReplayTickMs);
+    connect(m_replay, &QTimer::timeout, this, &MainWindow::onReplayTick);
+
+    buildMenus();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setFocusPolicy(Qt::NoFocus);
+    auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                       void (MainWindow::*command)()) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, command);
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    item(file, "retry", QStringLiteral("やり直し"), &MainWindow::retry);
+    item(file, "nextStage", QStringLiteral("次の面へ"), &MainWindow::nextStage);
+    item(file, "chooseStage", QStringLiteral("任意の面へ"), &MainWindow::chooseStage);
+    file->addSeparator();
+    item(file, "savePosition", QStringLiteral("現在の状態を記録"), &MainWindow::savePosition);
+    item(file, "restorePosition", QStringLiteral("記録からの回復"), &MainWindow::restorePosition);
+    file->addSeparator();
+    item(file, "end", QStringLiteral("終了"), &MainWindow::endGame);
+
+    QMenu* replay = bar->addMenu(QStringLiteral("再現"));
+    replay->setObjectName(QStringLiteral("replayMenu"));
+    item(replay, "startReplay", QStringLiteral("開始"), &MainWindow::startReplay);
+    item(replay, "stopReplay", QStringLiteral("中止"), &MainWindow::stopReplay);
+    replay->addSeparator();
+    item(replay, "replaySolutionFile", QStringLiteral("手順記録ファイルから再現"),
+         &MainWindow::replaySolutionFile);
+
+    // A command on the bar itself, without a drop-down.
+    QAction* settings = bar->addAction(QStringLiteral("設定"));
+    settings->setObjectName(QStringLiteral("settings"));
+    connect(settings, &QAction::triggered, this, &MainWindow::openSettings);
+
+    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    item(help, "openHelp", QStringLiteral("ヘルプを開く"), &MainWindow::openHelp);
+    item(help, "version", QStringLiteral("バージョン"), &MainWindow::showVersion);
+}
+
+// -- start-up -----------------------------------------------------------------------------------
+
+void MainWindow::startUp() {
+    Settings& settings = m_session.settings();
+    tell(m_session.checkSettingsStore());
+
+    // The window's outer top-left corner where the last End command left it.
+    const QSizeF dpi = screenDpi();
+    move(ontoAScreen(QPoint(twipsToPixels(settings.windowLeft(), dpi.width()),
+                            twipsToPixels(settings.windowTop(), dpi.height())),
+                     sizeHint().width()));
+
+    tell(m_session.loadPreferences(m_platform.ownerName()));
+    loadCharacterSetting();
+    tell(m_session.loadRecords());
+    apply(m_session.resumeOrStart());
+    m_animation->start();
+}
+
+void MainWindow::loadCharacterSetting() {
+    // A file that is gone clears the setting; one that is there but is no picture just gives the
+    // built-in picture, unreported. One that is no regular file or is far too large is not read
+    // at all: the box says why, and the setting stays for the player to mend.
+    QPixmap picture;
+    const QString file = m_session.settings().characterFile();
+    if (!file.isEmpty()) {
+        if (const QString problem = characterFileProblem(file); !problem.isEmpty())
+            warn(characterFileMessage(file, problem));
+        else if (namesExistingFile(file))
+            picture = loadCharacterPicture(file);
+        else
+            tell(m_session.forgetCharacterFile());
+    }
+    m_view->setCharacterPicture(picture.isNull() ? builtInCharacter() : picture);
+}
+
+// -- drawing ------------------------------------------------------------------------------------
+
+void MainWindow::showGame() {
+    m_view->showStage(m_session.stage());
+    m_view->showMoveCount(m_session.moveCount());
+    if (m_session.board().hasBoard())
+        m_view->showBoard(m_session.board());
+    m_view->showBestRecord(m_session.bestRecord());
+    showReplay();
+}
+
+void MainWindow::showReplay() {
+    const bool running = m_session.replaying();
+    m_view->showReplayMarker(running);
+    if (!running)
+        m_replay->stop();
+    else if (!m_replay->isActive())
+        m_replay->start();
+}
+
+void MainWindow::apply(const Outcome& outcome) {
+    // A command that did not get done has changed nothing on the board; with no board yet the
+    // labels show the stage asked for all the same.
+    if (outcome.done || !m_session.board().hasBoard())
+        showGame();
+    else
+        showReplay();
+    tell(outcome);
+}
+
+void MainWindow::tell(const Outcome& outcome) {
+    tarvu::tell(m_platform, this, outcome.messages);
+}
+
+void MainWindow::warn(const QString& text) {
+    m_platform.message(this, text, titleOf(Message::Kind::Error));
+}
+
+// -- keys and timers ----------------------------------------------------------------------------
+
+GameKey MainWindow::gameKeyOf(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Escape:
+        return GameKey::Escape;
+    case Qt::Key_Left:
+        return GameKey::Left;
+    case Qt::Key_Up:
+        return GameKey::Up;
+    case Qt::Key_Right:
+        return GameKey::Right;
+    case Qt::Key_Down:
+        return GameKey::Down;
+    default:
+        return GameKey::Other;
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* e) {
+    const GameKey key = gameKeyOf(e->key());
+    if (key == GameKey::Other) {
+        QMainWindow::keyPressEvent(e);
+        return;
+    }
+    handleKey(key);
+    e->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The window sees the keys before any of its controls.
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::handleKey(GameKey key) {
+    switch (m_session.press(key)) {
+    case Session::KeyResult::Exit:
+        exitAtOnce();
+        break;
+    case Session::KeyResult::Refused:
+        beep();
+        break;
+    case Session::KeyResult::Started:
+    case Session::KeyResult::Ignored:
+        break;
+    }
+}
+
+void MainWindow::beep() {
+    // No fallback sound: switched off, or with no sound file, a refusal is silent.
+    if (!m_session.warningSoundOff())
+        m_platform.playSound(m_session.folder().warningSound());
+}
+
+void MainWindow::onAnimationTick() {
+    const Session::Tick t = m_session.animationTick();
+    if (!t.active)
+        return;
+    if (t.counterRaised)
+        m_view->showMoveCount(m_session.moveCount());
+    m_view->showMoveTick(t.move, t.ticksDone);
+    if (t.replayEnded)
+        showReplay();
+    else if (t.cleared)
+        showCompletion();
+}
+
+void MainWindow::onReplayTick() {
+    if (m_session.replayTick() == Session::ReplayStep::Ended)
+        showReplay();
+}
+
+void MainWindow::showCompletion() {
+    {
+        CompletionDialog dialog(m_session, m_platform, this);
+        m_platform.runModal(&dialog);
+    }
+    m_view->showBestRecord(m_session.bestRecord());
+}
+
+// -- commands -----------------------------------------------------------------------------------
+
+bool MainWindow::confirmClear() {
+    return !m_session.needsClearConfirmation() ||
+           m_platform.askYesNo(this, QStringLiteral("現在の面をクリアしてよいですか？"),
+                               titleOf(Message::Kind::Confirmation));
+}
+
+void MainWindow::retry() {
+    apply(m_session.retry());
+}
+
+void MainWindow::nextStage() {
+    // A running replay stops before the question, as "中止" would.
+    m_session.stopReplay();
+    showReplay();
+    if (confirmClear())
+        apply(m_session.nextStage());
+}
+
+void MainWindow::chooseStage() {
+    m_session.stopReplay();
+    showReplay();
+    if (!confirmClear())
+        return;
+    std::optional<int> chosen;
+    {
+        StageDialog dialog(m_session.records(), m_session.folder(), this);
+        m_platform.runModal(&dialog);
+        chosen = dialog.chosenStage();
+    }
+    // Cancel, Esc or the header: the stage stays as it was.
+    if (chosen)
+        apply(m_session.chooseStage(*chosen));
+}
+
+void MainWindow::savePosition() {
+    tell(m_session.savePosition());
+}
+
+void MainWindow::restorePosition() {
+    apply(m_session.restorePosition());
+}
+
+void MainWindow::exitAtOnce() {
+    if (!m_session.board().hasBoard()) {
+        endGame(); // nothing to save or resume
+        return;
+    }
+    m_animation->stop();
+    const Outcome exit = m_session.exitForResume();
+    showReplay();
+    if (!exit.done) {
+        // Ending now would lose the position: stay open and play on.
+        tell(exit);
+        m_animation->start();
+        return;
+    }
+    endGame();
+}
+
+void MainWindow::endGame() {
+    m_platform.stopSounds();
+    const QSizeF dpi = screenDpi();
+    const QPoint corner = frameGeometry().topLeft();
+    if (!m_session.settings().setWindowPosition(pixelsToTwipsText(corner.y(), dpi.height()),
+                                                pixelsToTwipsText(corner.x(), dpi.width())))
+        warn(m_session.settingsNotSaved(QStringLiteral("ウィンドウの位置は保存されません。")));
+    m_platform.endProgram();
+}
+
+void MainWindow::startReplay() {
+    const Outcome started = m_session.startReplay();
+    if (started.done || !started.messages.empty())
+        apply(started);
+}
+
+void MainWindow::stopReplay() {
+    m_session.stopReplay();
+    showReplay();
+}
+
+void MainWindow::replaySolutionFile() {
+    if (m_session.replaying() || !confirmClear())
+        return;
+    apply(m_session.replaySolutionFile());
+}
+
+void MainWindow::openSettings() {
+    std::optional<SettingsDialog::Choice> choice;
+    {
+        SettingsDialog dialog(
+            m_session, m_platform, [this] { m_view->showBestRecord(m_session.bestRecord()); },
+            this);
+        m_platform.runModal(&dialog);
+        choice = dialog.choice();
+    }
+    if (!choice)
+        return; // Cancel and the close box change nothing
+    // Stored in this order: the name, the switch, no character file, then a usable one.
+    Settings& settings = m_session.settings();
+    bool stored = m_session.storePreferences(choice->playerName, choice->warningSoundOff);
+    stored = settings.setCharacterFile({}) && stored;
+    m_view->setCharacterPicture(builtInCharacter());
+    if (choice->characterFromFile) {
+        // A path that names no file, or no picture, leaves the built-in picture in force.
+        const QString& path = choice->characterFile;
+        if (const QString problem = characterFileProblem(path); !problem.isEmpty())
+            warn(characterFileMessage(path, problem));
+        const QPixmap picture = loadCharacterPicture(path);
+        if (!picture.isNull()) {
+            stored = settings.setCharacterFile(path) && stored;
+            m_view->setCharacterPicture(picture);
+        }
+    }
+    if (!stored)
+        warn(m_session.settingsNotSaved(
+            QStringLiteral("変えた設定は、ゲームを終えるまでの間だけ有効です。")));
+}
+
+void MainWindow::openHelp() {
+    m_platform.openHelp(this, m_session.folder().path());
+}
+
+void MainWindow::showVersion() {
+    AboutDialog dialog(this);
+    m_platform.runModal(&dialog);
+}
+
+} // namespace tarvu

@@ -1,0 +1,484 @@
+// SPDX-License-Identifier: MIT
+// The movement rules, the move log and the ten-tick moves, without any window: the rules and the
+// log on their own, the keys, the ticks and the replay through a game over a temporary folder.
+#include "core/formats/positionfile.h"
+#include "core/formats/stagefile.h"
+#include "core/formats/textio.h"
+#include "core/movelog.h"
+#include "core/session.h"
+#include "support/boards.h"
+#include "support/coretest.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using namespace tarvu;
+using tarvu::test::makeStage;
+
+Q_DECLARE_METATYPE(tarvu::Stage)
+
+namespace {
+
+// A game in a folder of its own whose stage 1 is the given board. Nothing is on the board until
+// the test loads the stage or restores a position.
+struct TestGame {
+    QTemporaryDir dir;
+    coretest::MemorySettingsStore store;
+    std::unique_ptr<Session> session;
+
+    explicit TestGame(const Stage& stage) {
+        coretest::writeBytes(dir.filePath(QLatin1StringView(kStageFileName)),
+                             tarvu::test::stageFileLine(stage) + "\r\n");
+        session = std::make_unique<Session>(GameFolder(dir.path()), store);
+    }
+    Session* operator->() const { return session.get(); }
+    [[nodiscard]] const PlayField& board() const { return session->board(); }
+    [[nodiscard]] Session::KeyResult press(GameKey key) const { return session->press(key); }
+
+    // Puts the position on the board as a restore from the saved-position file does.
+    [[nodiscard]] bool restore(const SavedPosition& p) const {
+        return coretest::writeBytes(session->folder().positionFile(),
+                                    encodeText(formatPosition(p))) &&
+               session->restorePosition().done;
+    }
+    // Stage 1 at its start, the move count at `moveCount` and the log holding `letters`.
+    [[nodiscard]] bool restoreStart(const QString& letters, std::int16_t moveCount = 0) const {
+        const ReadResult<Stage> first = readStage(session->folder().stageFile(), 1);
+        SavedPosition p;
+        p.moveCount = moveCount;
+        p.types = first.value.types;
+        p.characterCell = first.value.start;
+        p.log = MoveLog(letters);
+        return first.ok() && restore(p);
+    }
+    // Ticks the move in progress to its end and gives back its last tick.
+    Session::Tick finishMove() const {
+        Session::Tick t;
+        do
+            t = session->animationTick();
+        while (t.active && !t.moveEnded);
+        return t;
+    }
+};
+
+// The slot lying in each cell.
+std::array<int, kCellCount> slotsOf(const PlayField& board) {
+    std::array<int, kCellCount> slots{};
+    for (int cell = 0; cell < kCellCount; ++cell)
+        slots[std::size_t(cell)] = board.slotAt(cell);
+    return slots;
+}
+
+Direction direction(QChar letter) {
+    return directionOfLetter(letter).value_or(Direction::Up);
+}
+
+} // namespace
+
+class TestRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void openingSets();
+    void decide_data();
+    void decide();
+    void moveLog_data();
+    void moveLog();
+    void moveLogSequence();
+    void keyGuards();
+    void walkTicks();
+    void slideTicks();
+    void exitTicks();
+    void counterSaturates();
+    void logStopsAtItsLimit();
+    void moveThenOppositeRestores();
+    void replayChecksLetters();
+};
+
+void TestRules::openingSets() {
+    // The same table read by side, as the rules test it.
+    const QList<int> up{1, 2, 6, 7, 8, 9, 11}, down{3, 4, 6, 7, 8, 10, 11},
+        left{2, 3, 5, 7, 9, 10, 11}, right{1, 4, 5, 8, 9, 10, 11};
+    for (int t = 0; t <= 12; ++t) {
+        QCOMPARE(opensTo(t, Direction::Up), up.contains(t));
+        QCOMPARE(opensTo(t, Direction::Down), down.contains(t));
+        QCOMPARE(opensTo(t, Direction::Left), left.contains(t));
+        QCOMPARE(opensTo(t, Direction::Right), right.contains(t));
+    }
+    QVERIFY(!opensTo(13, Direction::Up));
+    QVERIFY(!opensTo(-1, Direction::Up));
+}
+
+void TestRules::decide_data() {
+    QTest::addColumn<Stage>("stage");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("next");
+    const int R = int(MoveKind::Refused), S = int(MoveKind::Slide), W = int(MoveKind::Walk),
+              X = int(MoveKind::Exit);
+    const int all[16] = {11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11};
+    auto crossroads = [&](int start) {
+        Stage s;
+        for (int i = 0; i < 16; ++i)
+            s.types[std::size_t(i)] = std::int16_t(all[i]);
+        s.start = std::int16_t(start);
+        return s;
+    };
+    // Edges refuse even when the roads would connect.
+    for (int c : {0, 1, 2, 3})
+        QTest::addRow("up at top edge %d", c) << crossroads(c) << "U" << R << -1;
+    for (int c : {12, 13, 14})
+        QTest::addRow("down at bottom edge %d", c) << crossroads(c) << "D" << R << -1;
+    for (int c : {0, 4, 8, 12})
+        QTest::addRow("left at left edge %d", c) << crossroads(c) << "L" << R << -1;
+    for (int c : {3, 7, 11})
+        QTest::addRow("right in cell %d has no exit", c) << crossroads(c) << "R" << R << -1;
+    QTest::newRow("down from 15 refused") << crossroads(15) << "D" << R << -1;
+    // The exit: any right-opening tile in cell 15, whatever lies elsewhere.
+    for (int t : {1, 4, 5, 8, 9, 10, 11}) {
+        Stage s = makeStage({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, t}, 15);
+        QTest::addRow("exit from type %d", t) << s << "R" << X << 16;
+    }
+    for (int t : {2, 3, 6, 7, 12}) {
+        Stage s = makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, t}, 15);
+        QTest::addRow("no exit from type %d", t) << s << "R" << R << -1;
+    }
+    // Walks need a road on both sides of the shared edge.
+    QTest::newRow("5 right onto 2")
+        << makeStage({5, 2, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 0) << "R" << W
+        << 1;
+    QTest::newRow("5 right onto 1 refused")
+        << makeStage({5, 1, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 0) << "R" << R
+        << -1;
+    QTest::newRow("6 down onto 1")
+        << makeStage({6, 12, 12, 12, 1, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 0) << "D" << W
+        << 4;
+    QTest::newRow("6 right refused: no road out")
+        << makeStage({6, 5, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 0) << "R" << R
+        << -1;
+    QTest::newRow("3 left onto 4 (right,down)")
+        << makeStage({4, 3, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 1) << "L" << W
+        << 0;
+    QTest::newRow("9 up onto 9 refused: 9 has no road down")
+        << makeStage({12, 9, 12, 12, 12, 9, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 5) << "U" << R
+        << -1;
+    QTest::newRow("7 up onto 3") << makeStage({12, 3, 12, 12, 12, 7, 12, 12, 12, 12, 12, 12, 12, 12,
+                                               12, 12},
+                                              5)
+                                 << "U" << W << 1;
+    // Slides ignore roads: any tile, grass included, slides into an empty neighbour.
+    QTest::newRow("grass slides right")
+        << makeStage({12, 0, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 0) << "R" << S
+        << 1;
+    QTest::newRow("grass towards a tile refused")
+        << makeStage({12, 12, 0, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 0) << "R" << R
+        << -1;
+    QTest::newRow("6 slides left with no road that way")
+        << makeStage({0, 6, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 1) << "L" << S
+        << 0;
+    QTest::newRow("slide up") << makeStage(
+                                     {12, 0, 12, 12, 12, 5, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12},
+                                     5)
+                              << "U" << S << 1;
+    QTest::newRow("slide down") << makeStage({12, 12, 12, 12, 12, 5, 12, 12, 12, 0, 12, 12, 12, 12,
+                                              12, 12},
+                                             5)
+                                << "D" << S << 9;
+}
+
+void TestRules::decide() {
+    QFETCH(Stage, stage);
+    QFETCH(QString, letter);
+    QFETCH(int, kind);
+    QFETCH(int, next);
+    const std::optional<Direction> d = directionOfLetter(letter.at(0));
+    QVERIFY(d);
+    const MoveDecision m =
+        decideMove(stage.start, *d, [&](int c) { return int(stage.types[std::size_t(c)]); });
+    QCOMPARE(int(m.kind), kind);
+    if (m.kind != MoveKind::Refused)
+        QCOMPARE(m.destination, next);
+}
+
+void TestRules::moveLog_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("empty U") << ""
+                             << "U"
+                             << "U";
+    QTest::newRow("U D") << "U"
+                         << "D"
+                         << "";
+    QTest::newRow("U U") << "U"
+                         << "U"
+                         << "UU";
+    QTest::newRow("UR L") << "UR"
+                          << "L"
+                          << "U";
+    QTest::newRow("UR U") << "UR"
+                          << "U"
+                          << "URU";
+    QTest::newRow("URU D") << "URU"
+                           << "D"
+                           << "UR";
+    QTest::newRow("RRD U") << "RRD"
+                           << "U"
+                           << "RR";
+    QTest::newRow("empty D") << ""
+                             << "D"
+                             << "D";
+    QTest::newRow("RU L") << "RU"
+                          << "L"
+                          << "RUL";
+    QTest::newRow("L R") << "L"
+                         << "R"
+                         << "";
+}
+
+void TestRules::moveLog() {
+    QFETCH(QString, before);
+    QFETCH(QString, letter);
+    QFETCH(QString, after);
+    MoveLog log(before);
+    log.record(direction(letter.at(0)));
+    QCOMPARE(log.letters(), after);
+}
+
+void TestRules::moveLogSequence() {
+    MoveLog log;
+    QStringList seen;
+    for (QChar c : QStringLiteral("RRUDLDUR")) {
+        log.record(direction(c));
+        seen << (log.isEmpty() ? QStringLiteral("-") : log.letters());
+    }
+    QCOMPARE(seen, (QStringList{"R", "RR", "RRU", "RR", "R", "RD", "R", "RR"}));
+    log.clear();
+    for (QChar c : QStringLiteral("URLD"))
+        log.record(direction(c));
+    QVERIFY(log.isEmpty());
+}
+
+void TestRules::keyGuards() {
+    using KeyResult = Session::KeyResult;
+    TestGame g(tarvu::test::straightRoad());
+    QCOMPARE(g.press(GameKey::Right), KeyResult::Ignored); // no board yet
+    QVERIFY(g->loadStage(1).done);
+    QCOMPARE(g.press(GameKey::Other), KeyResult::Ignored); // not an arrow: silent
+    QCOMPARE(g.press(GameKey::Up), KeyResult::Refused);    // grass above
+    QVERIFY(!g.board().moving());
+    // A refusal for want of a road looked at the cell above; nothing moves.
+    QCOMPARE(g.board().decide(Direction::Up).destination, 8);
+    QCOMPARE(g.board().characterCell(), 12);
+    // A refusal at the edge looks at no cell.
+    QCOMPARE(g.press(GameKey::Left), KeyResult::Refused);
+    QCOMPARE(g.board().decide(Direction::Left).destination, -1);
+    QVERIFY(!g.board().moving());
+    QVERIFY(g->moveLog().isEmpty());
+    QCOMPARE(g.press(GameKey::Right), KeyResult::Started);
+    QCOMPARE(g->moveLog().letters(), QStringLiteral("R"));
+    QCOMPARE(g->moveCount(), 0); // counted on the first tick, not by the key
+    // While a move animates every key is dropped, Esc included.
+    QCOMPARE(g.press(GameKey::Right), KeyResult::Ignored);
+    QCOMPARE(g.press(GameKey::Escape), KeyResult::Ignored);
+    g.finishMove();
+    QCOMPARE(g.press(GameKey::Escape), KeyResult::Exit);
+    QVERIFY(g->startReplay().done);
+    QVERIFY(g->replaying());
+    QCOMPARE(g.press(GameKey::Right), KeyResult::Ignored);
+    QCOMPARE(g.press(GameKey::Escape), KeyResult::Exit);
+    QVERIFY(g->stopReplay());
+    // The character has left the board.
+    QVERIFY(g->loadStage(1).done);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(g.press(GameKey::Right), KeyResult::Started);
+        g.finishMove();
+    }
+    QCOMPARE(g.board().characterCell(), kOutside);
+    QCOMPARE(g.press(GameKey::Left), KeyResult::Ignored);
+    QCOMPARE(g.press(GameKey::Escape), KeyResult::Exit);
+}
+
+void TestRules::walkTicks() {
+    TestGame g(tarvu::test::straightRoad());
+    QVERIFY(g->loadStage(1).done);
+    const auto cellsBefore = slotsOf(g.board());
+    const Move walk{Direction::Right, 12, 13, false, g.board().slotAt(12)};
+    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Started);
+    for (int tick = 1; tick <= 10; ++tick) {
+        const Session::Tick r = g->animationTick();
+        QVERIFY(r.active);
+        QCOMPARE(r.counterRaised, tick == 1);
+        QCOMPARE(g->moveCount(), 1);
+        QVERIFY(!r.move.slide); // no tile moves on a walk
+        // What the pictures are drawn from: the move and how far it has got.
+        QVERIFY(r.move == walk);
+        QCOMPARE(r.ticksDone, tick);
+        QCOMPARE(g.board().ticksDone(), tick % 10);
+        QCOMPARE(r.moveEnded, tick == 10);
+        // The board changes on the tenth tick only.
+        QCOMPARE(g.board().characterCell(), tick == 10 ? 13 : 12);
+    }
+    QCOMPARE(g.board().characterCell(), 13);
+    QCOMPARE(slotsOf(g.board()), cellsBefore);
+    QVERIFY(!g.board().moving());
+    QVERIFY(!g->animationTick().active);
+    QVERIFY(g.board().consistent());
+}
+
+void TestRules::slideTicks() {
+    // Character on a grass tile in cell 5, empty cell 9 below.
+    TestGame g(makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 0, 12, 12, 5, 5, 5, 5}, 5));
+    QVERIFY(g->loadStage(1).done);
+    const int slot = g.board().slotAt(5);
+    const Move slide{Direction::Down, 5, 9, true, slot};
+    QCOMPARE(g.press(GameKey::Down), Session::KeyResult::Started);
+    for (int tick = 1; tick <= 10; ++tick) {
+        const Session::Tick r = g->animationTick();
+        // The character's tile moves along with it, tick by tick.
+        QVERIFY(r.move == slide);
+        QCOMPARE(r.move.slot, slot);
+        QCOMPARE(r.ticksDone, tick);
+    }
+    QCOMPARE(g.board().characterCell(), 9);
+    QCOMPARE(g.board().slotAt(9), slot);
+    QCOMPARE(g.board().typeAt(5), 0); // the empty slot lies where the tile left
+    QCOMPARE(g.board().typeAt(9), 12);
+    QVERIFY(g.board().consistent());
+}
+
+void TestRules::exitTicks() {
+    TestGame g(tarvu::test::straightRoad());
+    QVERIFY(g->loadStage(1).done);
+    Session::Tick last;
+    for (int move = 0; move < 4; ++move) {
+        QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Started);
+        last = g.finishMove();
+        QVERIFY(last.moveEnded);
+        QCOMPARE(last.cleared, move == 3);
+    }
+    // The last move walks out through the right side of cell 15, to the place beyond the exit.
+    QVERIFY(last.move == (Move{Direction::Right, kExitCell, kOutside, false, 15}));
+    QCOMPARE(g.board().characterCell(), kOutside);
+    QCOMPARE(g->moveCount(), 4);
+    QCOMPARE(g->moveLog().letters(), QStringLiteral("RRRR"));
+    QCOMPARE(g.press(GameKey::Left), Session::KeyResult::Ignored);
+}
+
+void TestRules::counterSaturates() {
+    TestGame g(tarvu::test::straightRoad());
+    QVERIFY(g.restoreStart({}, 32767));
+    QCOMPARE(g->moveCount(), std::int16_t(32767));
+    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Started);
+    const Session::Tick t = g.finishMove();
+    QVERIFY(t.moveEnded);
+    QCOMPARE(g->moveCount(), std::int16_t(32767));
+    QCOMPARE(g.press(GameKey::Left), Session::KeyResult::Started); // play goes on
+}
+
+// The log stops growing where a saved position or solution file holding it would pass the size
+// its readers accept: a move that would add a letter is refused, one that cancels the last letter
+// still goes.
+void TestRules::logStopsAtItsLimit() {
+    constexpr qsizetype kMax = MoveLog::kMaxLetters;
+    MoveLog full(QString(kMax, u'U'));
+    QVERIFY(!full.canRecord(Direction::Right));
+    QVERIFY(!full.canRecord(Direction::Up));
+    QVERIFY(full.canRecord(Direction::Down)); // cancels the last "U"
+    full.record(Direction::Down);
+    QCOMPARE(full.size(), kMax - 1);
+    QVERIFY(full.canRecord(Direction::Right)); // room for one letter
+    full.record(Direction::Right);
+    QCOMPARE(full.size(), kMax);
+    QVERIFY(!full.canRecord(Direction::Up));
+    QVERIFY(MoveLog(QString(kMax - 1, u'U')).canRecord(Direction::Right));
+
+    TestGame g(tarvu::test::straightRoad()); // the character in cell 12, roads to the right
+    QVERIFY(g.restoreStart(QString(kMax, u'U')));
+    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Refused); // no room for an "R"
+    QVERIFY(!g.board().moving());
+    QCOMPARE(g->moveLog().size(), kMax);
+
+    QVERIFY(g.restoreStart(QString(kMax - 1, u'U') + u'L'));
+    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Started); // cancels the last "L"
+    g.finishMove();
+    QCOMPARE(g->moveLog().size(), kMax - 1);
+    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Started); // room for one letter
+    g.finishMove();
+    QCOMPARE(g->moveLog().size(), kMax);
+    QVERIFY(g->moveLog().letters().endsWith(u"UR"_s));
+    QCOMPARE(g.press(GameKey::Right),
+             Session::KeyResult::Refused); // a further letter would not fit
+    QVERIFY(!g.board().moving());
+    QCOMPARE(g->moveLog().size(), kMax);
+}
+
+void TestRules::moveThenOppositeRestores() {
+    TestGame g(makeStage({12, 0, 12, 12, 4, 5, 3, 12, 12, 12, 6, 12, 12, 12, 1, 5}, 5));
+    QVERIFY(g->loadStage(1).done);
+    const auto cells = slotsOf(g.board());
+    // A walk and a slide, each undone at once by the opposite arrow.
+    for (auto [there, back] :
+         {std::pair{GameKey::Right, GameKey::Left}, std::pair{GameKey::Up, GameKey::Down}}) {
+        const int moveCount = g->moveCount();
+        QCOMPARE(g.press(there), Session::KeyResult::Started);
+        g.finishMove();
+        QCOMPARE(g.press(back), Session::KeyResult::Started);
+        g.finishMove();
+        QCOMPARE(g.board().characterCell(), 5);
+        QCOMPARE(slotsOf(g.board()), cells);
+        QVERIFY(g->moveLog().isEmpty());
+        QCOMPARE(g->moveCount(), moveCount + 2);
+        QVERIFY(g.board().consistent());
+    }
+}
+
+void TestRules::replayChecksLetters() {
+    using ReplayStep = Session::ReplayStep;
+    TestGame g(tarvu::test::straightRoad());
+    QVERIFY(g.restoreStart(QStringLiteral("RRUR"))); // the U runs into grass
+    QVERIFY(g->startReplay().done);
+    QCOMPARE(g->replayTick(), ReplayStep::Issued);
+    QCOMPARE(g->replayTick(), ReplayStep::Waiting);
+    g.finishMove();
+    QCOMPARE(g->replayTick(), ReplayStep::Issued);
+    g.finishMove();
+    QCOMPARE(g->replayTick(), ReplayStep::Ended);
+    QVERIFY(!g->replaying());
+    QCOMPARE(g->moveLog().letters(), QStringLiteral("RR")); // cut before the refused letter
+    QCOMPARE(g.board().characterCell(), 14);
+    QVERIFY(g.board().consistent());
+
+    // A replay that plays its last letter ends on that move, also on the exit move.
+    QVERIFY(g.restoreStart(QStringLiteral("RRRR")));
+    QVERIFY(g->startReplay().done);
+    Session::Tick r;
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(g->replayTick(), ReplayStep::Issued);
+        r = g.finishMove();
+    }
+    QVERIFY(r.replayEnded);
+    QVERIFY(!r.cleared);
+    QCOMPARE(g->moveCount(), 4);
+
+    // A hand-edited sequence with letters after the exit ends at the exit all the same, with no
+    // completion (a replay must never make a record), and keeps only the letters played.
+    QVERIFY(g.restoreStart(QStringLiteral("RRRRRL")));
+    QVERIFY(g->startReplay().done);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(g->replayTick(), ReplayStep::Issued);
+        r = g.finishMove();
+    }
+    QVERIFY(r.replayEnded);
+    QVERIFY(!r.cleared);
+    QVERIFY(!g->replaying());
+    QCOMPARE(g->moveLog().letters(), QStringLiteral("RRRR"));
+    QCOMPARE(g.board().characterCell(), kOutside);
+}
+
+QTEST_GUILESS_MAIN(TestRules)
+#include "tst_rules.moc"

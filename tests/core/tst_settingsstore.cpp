@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+// The settings store over a real file: values survive, a file that is no regular file or is too
+// large is never opened (a pipe would hang the program), and a write that does not reach the disk
+// says so.
+#include "core/formats/textio.h"
+#include "core/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+using namespace Qt::StringLiterals;
+using namespace tarvu;
+
+class TestSettingsStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void valuesSurvive();
+    void unusableFile_data();
+    void unusableFile();
+    void failedWriteIsReported();
+};
+
+void TestSettingsStore::valuesSurvive() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"tarvu/tarvu.conf"_s);
+    {
+        QtSettingsStore s(path);
+        QVERIFY(s.openProblem().isEmpty());
+        QCOMPARE(s.value(u"Option"_s, u"PlayerName"_s, u"未登録"_s), u"未登録"_s);
+        QVERIFY(s.setValue(u"Option"_s, u"PlayerName"_s, u"山田, 太郎"_s));
+        QVERIFY(s.setValue(u"Panic"_s, u"taihenda"_s, u"1"_s));
+    }
+    QtSettingsStore again(path);
+    QCOMPARE(again.value(u"Option"_s, u"PlayerName"_s, QString()), u"山田, 太郎"_s);
+    QCOMPARE(again.value(u"Panic"_s, u"taihenda"_s, u"0"_s), u"1"_s);
+    QCOMPARE(again.location(), QDir::toNativeSeparators(path));
+    // The sections and keys as other copies of the game and the player read them.
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    QVERIFY(text.contains("[Panic]\ntaihenda=1"));
+    QVERIFY(text.contains("[Option]\nPlayerName="));
+}
+
+void TestSettingsStore::unusableFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << u"folder"_s;
+    QTest::newRow("too large") << u"too large"_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("pipe") << u"pipe"_s;
+    QTest::newRow("link to a device") << u"device"_s;
+#endif
+}
+
+void TestSettingsStore::unusableFile() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"tarvu.conf"_s);
+    if (kind == u"folder") {
+        QVERIFY(QDir(dir.path()).mkdir(u"tarvu.conf"_s));
+    } else if (kind == u"too large") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("[Option]\nPlayerName=x\n") > 0);
+        QVERIFY(f.resize(kSettingsFileLimit + 1));
+    } else if (kind == u"pipe") {
+#ifdef Q_OS_UNIX
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    } else {
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    }
+    const QFileInfo before(path);
+    QtSettingsStore s(path); // returns: a pipe is not opened, so nothing waits for a writer
+    QVERIFY(!s.openProblem().isEmpty());
+    QCOMPARE(s.value(u"Option"_s, u"PlayerName"_s, u"未登録"_s), u"未登録"_s);
+    QVERIFY(!s.setValue(u"Option"_s, u"PlayerName"_s, u"太郎"_s));
+    // This run keeps the value; the file is untouched.
+    QCOMPARE(s.value(u"Option"_s, u"PlayerName"_s, u"未登録"_s), u"太郎"_s);
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{u"tarvu.conf"_s});
+}
+
+// A folder that cannot be made (its name is taken by a file), which stops root too.
+void TestSettingsStore::failedWriteIsReported() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile blocker(dir.filePath(u"tarvu"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QtSettingsStore s(dir.filePath(u"tarvu/tarvu.conf"_s));
+    QVERIFY(s.openProblem().isEmpty());
+    QVERIFY(!s.setValue(u"Panic"_s, u"taihenda"_s, u"1"_s));
+    QVERIFY(!s.setValue(u"Option"_s, u"BeepSw"_s, u"1"_s));
+    QCOMPARE(s.value(u"Panic"_s, u"taihenda"_s, u"0"_s), u"1"_s);
+    // Once the folder can be made, the next write takes the earlier ones along.
+    QVERIFY(QFile::remove(dir.filePath(u"tarvu"_s)));
+    QVERIFY(s.setValue(u"Option"_s, u"PlayerName"_s, u"n"_s));
+    QtSettingsStore again(dir.filePath(u"tarvu/tarvu.conf"_s));
+    QCOMPARE(again.value(u"Panic"_s, u"taihenda"_s, u"0"_s), u"1"_s);
+    QCOMPARE(again.value(u"Option"_s, u"BeepSw"_s, u"0"_s), u"1"_s);
+}
+
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "tst_settingsstore.moc"

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Small helpers shared by the core tests: raw file access, printing records, a settings store in
+// memory, and a folder in which writes fail.
+#include "core/records.h"
+#include "core/settings.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QString>
+#include <QTest>
+
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <cstdio>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace tarvu {
+inline char* toString(const RecordEntry& e) {
+    return QTest::toString(QStringLiteral("{\"%1\",\"%2\",%3,\"%4\"}")
+                               .arg(e.date, e.time, QString::number(e.moves), e.name));
+}
+} // namespace tarvu
+
+namespace coretest {
+
+// A settings store that keeps its values in memory, by "Section/Key", for a Session in a test.
+class MemorySettingsStore final : public tarvu::SettingsStore {
+public:
+    QMap<QString, QString> values;
+
+    QString value(const QString& section, const QString& key,
+                  const QString& defaultValue) override {
+        return values.value(section + u'/' + key, defaultValue);
+    }
+    bool setValue(const QString& section, const QString& key, const QString& value) override {
+        values.insert(section + u'/' + key, value);
+        return true;
+    }
+    [[nodiscard]] QString location() const override { return QStringLiteral("memory"); }
+    [[nodiscard]] QString openProblem() const override { return {}; }
+};
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QStringList entries(const QString& dir) {
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+#ifdef Q_OS_UNIX
+// Runs check where no file can be written into dir, and returns its result. The folder is made
+// read-only; where that does not stop writes (as for root), check runs instead in a child process
+// whose file-size limit is 0, with SIGXFSZ ignored so that the write fails with an error.
+inline bool withWritesFailing(const QString& dir, const std::function<bool()>& check) {
+    const QFileDevice::Permissions old = QFile::permissions(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString probe = dir + QStringLiteral("/.probe");
+    bool blocked = false;
+    {
+        QFile f(probe);
+        blocked = !f.open(QIODevice::WriteOnly);
+    }
+    if (blocked) {
+        const bool ok = check();
+        QFile::setPermissions(dir, old);
+        return ok;
+    }
+    QFile::remove(probe);
+    QFile::setPermissions(dir, old);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lim{0, 0};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+#endif
+
+// Runs check as a user whom file permissions stop: directly when the test does not run as root;
+// as root, in a child process that has dropped to uid/gid 65534 (nobody). Returns its result;
+// anything the check changes in memory stays in the child.
+inline bool asUnprivileged(const QString& dir, const std::function<bool()>& check) {
+#ifdef Q_OS_UNIX
+    if (geteuid() != 0)
+        return check();
+    Q_UNUSED(dir);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const gid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(2);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#else
+    Q_UNUSED(dir);
+    return check();
+#endif
+}
+
+} // namespace coretest

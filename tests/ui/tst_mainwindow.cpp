@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: MIT
+// The main window driven headless: keys reach the handler, moves animate tick by tick, and the
+// pictures stand where the board says.
+#include "support/gamefixture.h"
+#include "ui/boardview.h"
+#include "ui/fonts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace tarvu;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutions(); }
+    void init();
+    void cleanup();
+    void layout();
+    void menus();
+    void keysStartMovesAndAreDroppedDuringOne();
+    void slidePicturesAndBoard();
+    void refusalBeepsUnlessSwitchedOff();
+    void exitMoveLeavesCharacterOutside();
+    void badStageFileKeepsBoard();
+    void timerRunsAfterStartUp();
+
+private:
+    void finishMove();
+    const PlayField& board() const { return m_fx->session->board(); }
+    QLabel* character() const { return m_fx->label("character"); }
+    QLabel* tile(int slot) const {
+        return m_fx->label(QStringLiteral("tile%1").arg(slot).toLatin1().constData());
+    }
+    std::unique_ptr<test::GameFixture> m_fx;
+};
+
+void TestMainWindow::init() {
+    m_fx = std::make_unique<test::GameFixture>();
+    // Stage 1: straight road; stage 2: a grass tile in cell 5 above an empty cell 9.
+    m_fx->writeStages({"12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12",
+                       "12,12,12,12,12,12,12,12,12,0,12,12,5,5,5,5,5"});
+    m_fx->start();
+    m_fx->window->show();
+}
+
+void TestMainWindow::cleanup() {
+    m_fx.reset();
+}
+
+void TestMainWindow::finishMove() {
+    m_fx->tick(PlayField::kTicksPerMove);
+    QVERIFY(!board().moving());
+}
+
+void TestMainWindow::layout() {
+    MainWindow& w = *m_fx->window;
+    QCOMPARE(w.windowTitle(), QStringLiteral(" Tarvu for Windows"));
+    QCOMPARE(m_fx->child<BoardView>("board")->size(), QSize(372, 288));
+    QCOMPARE(QSize(BoardView::kWidth, BoardView::kHeight), QSize(372, 288));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    struct L {
+        const char* name;
+        QPoint pos;
+        QString text;
+    };
+    const QList<L> labels{{"stageCaption", {276, 12}, QStringLiteral("面番号")},
+                          {"stageNumber", {282, 24}, QStringLiteral(" 1")},
+                          {"moveCountCaption", {276, 54}, QStringLiteral("手　数")},
+                          {"moveCount", {282, 66}, QStringLiteral(" 0")},
+                          {"recordCaption", {276, 96}, QStringLiteral("記　録")},
+                          {"recordDate", {282, 114}, QStringLiteral("記録なし")},
+                          {"replayMarker", {282, 192}, QStringLiteral("再現モード")}};
+    for (const L& l : labels) {
+        QLabel* label = m_fx->label(l.name);
+        QVERIFY2(label, l.name);
+        QCOMPARE(label->pos(), l.pos);
+        QCOMPARE(label->text(), l.text);
+        // Labels size themselves to their text.
+        QCOMPARE(label->width(), label->sizeHint().width());
+    }
+    QVERIFY(m_fx->label("replayMarker")->isHidden());
+    QLabel* stageNumber = m_fx->label("stageNumber");
+    QLabel* recordDate = m_fx->label("recordDate");
+    QCOMPARE(stageNumber->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(recordDate->font().family(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(stageNumber->font().pointSizeF(), 15.75);
+    QVERIFY(stageNumber->font().bold());
+    // The named faces resolve to an installed Japanese face, not a fallback without kana.
+    QVERIFY(QFontMetrics(recordDate->font()).inFont(QChar(0x8A18)));
+    // No control takes the keyboard.
+    for (QWidget* child : w.findChildren<QWidget*>())
+        QCOMPARE(child->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainWindow::menus() {
+    QStringList bar;
+    for (QAction* a : m_fx->window->menuBar()->actions())
+        bar << a->text();
+    QCOMPARE(bar, (QStringList{"ファイル", "再現", "設定", "ヘルプ"}));
+    QCOMPARE(m_fx->child<QAction>("settings")->menu(), nullptr); // a command on the bar itself
+    auto captions = [](QMenu* m) {
+        QStringList l;
+        for (QAction* a : m->actions())
+            l << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return l;
+    };
+    QCOMPARE(captions(m_fx->child<QMenu>("fileMenu")),
+             (QStringList{"やり直し", "次の面へ", "任意の面へ", "-", "現在の状態を記録",
+                          "記録からの回復", "-", "終了"}));
+    QCOMPARE(captions(m_fx->child<QMenu>("replayMenu")),
+             (QStringList{"開始", "中止", "-", "手順記録ファイルから再現"}));
+    QCOMPARE(captions(m_fx->child<QMenu>("helpMenu")), (QStringList{"ヘルプを開く", "バージョン"}));
+}
+
+void TestMainWindow::keysStartMovesAndAreDroppedDuringOne() {
+    // Real key events, auto-repeat and Shift included, reach the handler.
+    m_fx->key(Qt::Key_Right, Qt::ShiftModifier);
+    QVERIFY(board().moving());
+    QCOMPARE(board().ticksDone(), 0);
+    QCOMPARE(m_fx->session->moveLog().letters(), QStringLiteral("R"));
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(m_fx->window.get(), &repeat); // dropped: a move is animating
+    m_fx->tick();
+    QCOMPARE(m_fx->label("moveCount")->text(), QStringLiteral(" 1")); // shown on the first tick
+    // Six pixels a tick, on every one of the ten; the board changes on the tenth only.
+    for (int t = 1; t <= PlayField::kTicksPerMove; ++t) {
+        if (t > 1)
+            m_fx->tick();
+        QCOMPARE(character()->pos(), BoardView::characterPosition(12) + QPoint(6 * t, 0));
+        QCOMPARE(board().characterCell(), t == PlayField::kTicksPerMove ? 13 : 12);
+    }
+    QVERIFY(!board().moving());
+    QCOMPARE(board().characterCell(), 13);
+    QCOMPARE(character()->pos(), BoardView::characterPosition(13));
+    QCOMPARE(m_fx->session->moveCount(), std::int16_t(1));
+    QCOMPARE(m_fx->session->moveLog().letters(), QStringLiteral("R"));
+    QCOMPARE(character()->width(), 32);
+}
+
+void TestMainWindow::slidePicturesAndBoard() {
+    m_fx->trigger("nextStage"); // a fresh stage 1: no confirmation
+    QCOMPARE(m_fx->session->stage(), 2);
+    QVERIFY(tile(9)->isHidden()); // the empty cell shows the board
+    const int slot = board().slotAt(5);
+    m_fx->key(Qt::Key_Down);
+    for (int i = 1; i <= PlayField::kTicksPerMove; ++i) {
+        m_fx->tick();
+        if (i < PlayField::kTicksPerMove) {
+            QCOMPARE(tile(slot)->pos(), BoardView::cellOrigin(5) + QPoint(0, 6 * i));
+            QCOMPARE(character()->pos(), BoardView::characterPosition(5) + QPoint(0, 6 * i));
+            QCOMPARE(board().characterCell(), 5);
+        }
+    }
+    QCOMPARE(board().characterCell(), 9);
+    QCOMPARE(tile(slot)->pos(), BoardView::cellOrigin(9));
+    QCOMPARE(character()->pos(), BoardView::characterPosition(9));
+    QVERIFY(board().consistent());
+    // Loading the stage again mid-move puts every picture back.
+    m_fx->key(Qt::Key_Up);
+    m_fx->tick(2);
+    m_fx->trigger("retry");
+    QVERIFY(!board().moving());
+    QCOMPARE(m_fx->label("moveCount")->text(), QStringLiteral(" 0"));
+    for (int k = 0; k < kCellCount; ++k)
+        QCOMPARE(tile(k)->pos(), BoardView::cellOrigin(k));
+    QCOMPARE(character()->pos(), BoardView::characterPosition(5));
+    m_fx->tick(); // the abandoned move does nothing more
+    QCOMPARE(character()->pos(), BoardView::characterPosition(5));
+}
+
+void TestMainWindow::refusalBeepsUnlessSwitchedOff() {
+    test::ScriptedPlatform& p = m_fx->platform;
+    m_fx->key(Qt::Key_Up);   // grass above
+    m_fx->key(Qt::Key_Left); // the left edge
+    QCOMPARE(p.soundsPlayed.size(), std::size_t(2));
+    QCOMPARE(p.soundsPlayed[0], m_fx->session->folder().path() + QStringLiteral("beep.wav"));
+    QVERIFY(!board().moving());
+    QCOMPARE(m_fx->session->moveLog().letters(), QString());
+    m_fx->key(Qt::Key_Right);
+    m_fx->key(Qt::Key_Up); // dropped while animating: silent
+    QCOMPARE(p.soundsPlayed.size(), std::size_t(2));
+    finishMove();
+    // The player switches the warning sound off in the settings dialog.
+    p.onModal = [](QDialog* d) {
+        d->findChild<QCheckBox*>(QStringLiteral("warningSoundOff"))->click();
+        d->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    };
+    m_fx->trigger("settings");
+    p.onModal = nullptr;
+    QVERIFY(m_fx->session->warningSoundOff());
+    m_fx->key(Qt::Key_Up);
+    QCOMPARE(p.soundsPlayed.size(), std::size_t(2));
+}
+
+void TestMainWindow::exitMoveLeavesCharacterOutside() {
+    for (int i = 0; i < 4; ++i) {
+        m_fx->key(Qt::Key_Right);
+        finishMove();
+    }
+    QCOMPARE(board().characterCell(), kOutside);
+    QCOMPARE(character()->pos(), QPoint(278, 218));
+    m_fx->key(Qt::Key_Left);
+    QVERIFY(!board().moving());
+    m_fx->trigger("retry"); // a stage load brings the character back
+    QCOMPARE(character()->pos(), BoardView::characterPosition(12));
+}
+
+void TestMainWindow::badStageFileKeepsBoard() {
+    m_fx->writeStages({"12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12", "12,12,oops"});
+    m_fx->key(Qt::Key_Right);
+    finishMove();
+    m_fx->trigger("nextStage"); // Yes to the clear confirmation, then the load fails
+    const test::ScriptedPlatform& p = m_fx->platform;
+    QCOMPARE(p.messages.back().title, QStringLiteral("エラー"));
+    QVERIFY(p.messages.back().text.contains(QStringLiteral("tarvu.dat")));
+    QVERIFY(p.messages.back().text.contains(QStringLiteral("第 2 行")));
+    QCOMPARE(m_fx->session->stage(), 1);
+    QCOMPARE(board().characterCell(), 13);
+    QCOMPARE(m_fx->session->moveCount(), std::int16_t(1));
+    QCOMPARE(m_fx->label("stageNumber")->text(), QStringLiteral(" 1"));
+}
+
+void TestMainWindow::timerRunsAfterStartUp() {
+    test::ScriptedPlatform p;
+    Session s(m_fx->folder(), p.settingsStore());
+    MainWindow w(s, p);
+    auto* animation = w.findChild<QTimer*>(QStringLiteral("animationTimer"));
+    auto* replay = w.findChild<QTimer*>(QStringLiteral("replayTimer"));
+    QVERIFY(animation && replay);
+    QVERIFY(!animation->isActive());
+    w.startUp();
+    QVERIFY(animation->isActive());
+    QCOMPARE(animation->interval(), 30);
+    QCOMPARE(MainWindow::kAnimationTickMs, 30);
+    QCOMPARE(animation->timerType(), Qt::PreciseTimer);
+    QVERIFY(!replay->isActive());
+    QCOMPARE(replay->interval(), 1200);
+    QCOMPARE(MainWindow::kReplayTickMs, 1200);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,952 @@
+// SPDX-License-Identifier: MIT
+// The saved position, the Esc exit with its resume at the next start, and the two replays,
+// driven headless through the main window's keys, commands and timer ticks.
+#include "core/formats/positionfile.h"
+#include "support/gamefixture.h"
+#include "ui/boardview.h"
+#include "ui/fonts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace tarvu;
+using tarvu::test::GameFixture;
+
+namespace {
+
+// Stage 1: along the top row, down the right column; the tile in cell 7 slides down into the
+// empty cell 11 on the way. "RRRDDDR" clears it: walks, one slide, a walk and the exit.
+const QByteArray kStage1 = "5,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1,0";
+// Stage 2: a straight road along the bottom row below an empty cell 9.
+const QByteArray kStage2 = "12,12,12,12,12,12,12,12,12,0,12,12,5,5,5,5,12";
+const QString kSolution1 = QStringLiteral("RRRDDDR");
+
+const QString kResumeFlag = QStringLiteral("Panic/taihenda");
+const QString kNeverSaved = QStringLiteral("記録されたことがありません");
+const QString kNoSolution = QStringLiteral("指定の面の手順は記録されていません。");
+
+Qt::Key keyOf(QChar letter) {
+    switch (letter.unicode()) {
+    case 'U':
+        return Qt::Key_Up;
+    case 'D':
+        return Qt::Key_Down;
+    case 'L':
+        return Qt::Key_Left;
+    default:
+        return Qt::Key_Right;
+    }
+}
+
+const PlayField& board(const GameFixture& f) {
+    return f.session->board();
+}
+
+// A move has just been set going: none of its ticks has run yet.
+bool moveJustStarted(const GameFixture& f) {
+    return board(f).moving() && board(f).ticksDone() == 0;
+}
+
+// The replay timer's tick.
+void replayTick(const GameFixture& f) {
+    f.window->onReplayTick();
+}
+
+void finishMove(const GameFixture& f) {
+    for (int i = 0; i < PlayField::kTicksPerMove && board(f).moving(); ++i)
+        f.tick();
+}
+
+// Plays letters with the arrow keys, each move to its end.
+void playKeys(const GameFixture& f, const QString& letters) {
+    for (const QChar c : letters) {
+        f.key(keyOf(c));
+        QVERIFY2(moveJustStarted(f), qPrintable(QStringLiteral("move %1 refused").arg(c)));
+        finishMove(f);
+    }
+}
+
+// Runs a replay to its end: each replay tick issues a letter, the animation ticks play it.
+void runReplay(const GameFixture& f) {
+    for (int guard = 0; guard < 1000 && f.session->replaying(); ++guard) {
+        replayTick(f);
+        finishMove(f);
+    }
+}
+
+// Loads a stage as the game does at a stage change, and has the window show it (the retry
+// command reloads the stage the game is on).
+void goToStage(const GameFixture& f, int stage) {
+    QVERIFY(f.session->loadStage(stage).done);
+    f.trigger("retry");
+    QCOMPARE(f.session->stage(), stage);
+}
+
+QLabel* tilePicture(const GameFixture& f, int slot) {
+    return f.window->findChild<QLabel*>(QStringLiteral("tile%1").arg(slot));
+}
+
+// Everything a restore or a refused command may change, as comparable text.
+QString stateOf(const GameFixture& f) {
+    const Session& g = *f.session;
+    const PlayField& p = g.board();
+    QStringList s;
+    const QString move = p.move() ? QStringLiteral("%1>%2 slide=%3 slot=%4")
+                                        .arg(p.move()->from)
+                                        .arg(p.move()->to)
+                                        .arg(p.move()->slide)
+                                        .arg(p.move()->slot)
+                                  : QStringLiteral("none");
+    s << QStringLiteral("stage=%1 moves=%2 log=%3 cell=%4 move=%5 ticks=%6 replay=%7/%8")
+             .arg(g.stage())
+             .arg(g.moveCount())
+             .arg(g.moveLog().letters())
+             .arg(p.characterCell())
+             .arg(move)
+             .arg(p.moving() ? p.ticksDone() : -1)
+             .arg(g.replaying())
+             .arg(g.replaying() ? g.replayedMoves() : 0); // the count means nothing when idle
+    QStringList cells;
+    for (int k = 0; k < kCellCount; ++k)
+        cells << QStringLiteral("%1:%2").arg(p.slotAt(k)).arg(p.typeAt(k));
+    s << cells.join(u' ');
+    QStringList pics;
+    for (int i = 0; i < kCellCount; ++i) {
+        const QLabel* img = tilePicture(f, i);
+        pics << QStringLiteral("%1,%2%3").arg(img->x()).arg(img->y()).arg(
+            img->isHidden() ? QStringLiteral("h") : QString());
+    }
+    s << pics.join(u' ');
+    const QLabel* character = f.label("character");
+    s << QStringLiteral("char=%1,%2 stage=%3 moves=%4 rec=%5 replayMarker=%6 replayTimer=%7")
+             .arg(character->x())
+             .arg(character->y())
+             .arg(f.label("stageNumber")->text(), f.label("moveCount")->text(),
+                  f.label("recordDate")->text())
+             .arg(!f.label("replayMarker")->isHidden())
+             .arg(f.timer("replayTimer")->isActive());
+    return s.join(u'\n');
+}
+
+// The board, the counts and the log as they stand (no allowance for a move in progress).
+SavedPosition positionOnBoard(const GameFixture& f) {
+    SavedPosition p;
+    p.stage = f.session->stage();
+    p.moveCount = f.session->moveCount();
+    p.types = board(f).cellTypes();
+    p.characterCell = std::int16_t(board(f).characterCell());
+    p.log = f.session->moveLog();
+    return p;
+}
+
+QString describe(const SavedPosition& p) {
+    return formatPosition(p);
+}
+
+} // namespace
+
+class TestSavedPosition : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutions(); }
+    void init();
+    void cleanup();
+
+    void roundTrip_data();
+    void roundTrip();
+    void restoreTwiceAndKeepsFile();
+    void restoreMissingFile();
+    void restoreDamaged_data();
+    void restoreDamaged();
+    void restoreAbandonsMoveAndStopsReplay();
+    void saveMidMoveMatchesLog_data();
+    void saveMidMoveMatchesLog();
+    void failedSave_data();
+    void failedSave();
+
+    void escIgnoredDuringMoveThenSavesAndEnds();
+    void noBoardKeepsSavedPosition();
+    void escDuringReplayCutsLogAndResumes();
+    void escWithAFailingStore();
+    void resumeFlagAcrossStarts();
+    void resumeFlagValues_data();
+    void resumeFlagValues();
+    void resumeFlagWithoutUsableFile_data();
+    void resumeFlagWithoutUsableFile();
+
+    void replayClearedLogOpensNoDialog();
+    void replayStartIgnoredAndKeysDropped();
+    void stopDuringMoveKeepsItsLetter();
+    void stopWhenIdleChangesNothing();
+    void replayEndedOnBoardThenMovesExtendLog();
+    void fromFileStartsFromStageStart();
+    void fromFileMissingOrInvalid_data();
+    void fromFileMissingOrInvalid();
+    void fromFileNoAnswerChangesNothing();
+    void fromFileIllegalLetterEndsReplay_data();
+    void fromFileIllegalLetterEndsReplay();
+    void replayNotStartedOnBadStageFile();
+
+private:
+    // A program start over the program folder (the fixture's unless another is named) and the
+    // shared settings store, shown. Returns whether start-up left the animation timer running;
+    // it is stopped then, so that the test drives the ticks.
+    bool start(const QString& folder = QString());
+    QString path(const QString& name) const { return m_f->path(name); }
+    void writeFile(const QString& name, const QByteArray& bytes);
+    QByteArray readFile(const QString& name) const;
+
+    std::unique_ptr<GameFixture> m_f;
+};
+
+void TestSavedPosition::writeFile(const QString& name, const QByteArray& bytes) {
+    QFile f(path(name));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray TestSavedPosition::readFile(const QString& name) const {
+    QFile f(path(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool TestSavedPosition::start(const QString& folder) {
+    GameFixture& f = *m_f;
+    f.window.reset();
+    f.session = std::make_unique<Session>(GameFolder(folder.isEmpty() ? f.dir.path() : folder),
+                                          f.platform.settingsStore());
+    f.window = std::make_unique<MainWindow>(*f.session, f.platform);
+    f.window->startUp();
+    f.window->show();
+    QTimer* animation = f.timer("animationTimer");
+    const bool running = animation->isActive();
+    animation->stop();
+    return running;
+}
+
+void TestSavedPosition::init() {
+    m_f = std::make_unique<GameFixture>();
+    m_f->writeStages({kStage1, kStage2});
+    QVERIFY(start());
+    m_f->platform.storeWrites.clear();
+}
+
+void TestSavedPosition::cleanup() {
+    m_f.reset();
+}
+
+// ---- save and restore -------------------------------------------------------------------------
+
+void TestSavedPosition::roundTrip_data() {
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("start") << 1 << QString() << QByteArray();
+    // The slide leaves picture 7 in cell 11 and the empty slot in cell 7; the cancelled pair
+    // counts in the move count but not in the log.
+    QTest::newRow("after a slide") << 1 << QStringLiteral("RRRDUDD") << QByteArray();
+    QTest::newRow("stage 2, slid up") << 2 << QStringLiteral("RU") << QByteArray();
+    QTest::newRow("cleared") << 1 << kSolution1
+                             << QByteArray("1,7,5,5,5,3,12,12,12,0,12,12,12,6,12,12,12,1,16\r\n"
+                                           "\"RRRDDDR\"\r\n");
+}
+
+void TestSavedPosition::roundTrip() {
+    GameFixture& f = *m_f;
+    QFETCH(int, stage);
+    QFETCH(QString, keys);
+    QFETCH(QByteArray, file);
+    goToStage(f, stage);
+    playKeys(f, keys);
+    f.platform.modalTitles.clear();
+    const SavedPosition before = positionOnBoard(f);
+
+    f.trigger("savePosition");
+    QVERIFY(f.platform.messages.empty()); // a save says nothing
+    if (!file.isEmpty())
+        QCOMPARE(readFile(QStringLiteral("tarvu.bku")), file);
+
+    // Another stage in between, then back.
+    goToStage(f, stage == 1 ? 2 : 1);
+    f.trigger("restorePosition");
+    QVERIFY(f.platform.messages.empty());
+    QCOMPARE(describe(positionOnBoard(f)), describe(before));
+    QCOMPARE(f.label("stageNumber")->text(), numberForm(stage));
+    QCOMPARE(f.label("moveCount")->text(), numberForm(before.moveCount));
+    // Tiles by cell: picture i now lies in cell i, shown exactly when the cell holds a tile.
+    for (int i = 0; i < kCellCount; ++i) {
+        QCOMPARE(board(f).slotAt(i), i);
+        QCOMPARE(tilePicture(f, i)->pos(), BoardView::cellOrigin(i));
+        QCOMPARE(tilePicture(f, i)->isHidden(), before.types[std::size_t(i)] == 0);
+    }
+    QVERIFY(!f.label("character")->isHidden());
+    QCOMPARE(f.label("character")->pos(), BoardView::characterPosition(before.characterCell));
+    QString why;
+    QVERIFY2(board(f).consistent(&why), qPrintable(why));
+
+    if (before.characterCell == kOutside) {
+        QCOMPARE(f.label("character")->pos(), QPoint(38, 278));
+        f.key(Qt::Key_Left); // off the board: keys are dropped until a stage is loaded
+        QVERIFY(!board(f).moving());
+        QVERIFY(f.platform.soundsPlayed.empty());
+    } else if (!keys.isEmpty()) {
+        // Play goes on from the restored position with its log.
+        const QChar back = keys.back() == u'D' ? u'U' : keys.back() == u'U' ? u'D' : u'L';
+        playKeys(f, QString(back));
+        QCOMPARE(f.session->moveLog().letters(), before.log.letters().chopped(1));
+    }
+}
+
+void TestSavedPosition::restoreTwiceAndKeepsFile() {
+    GameFixture& f = *m_f;
+    playKeys(f, QStringLiteral("RRRD"));
+    f.trigger("savePosition");
+    const QByteArray saved = readFile(QStringLiteral("tarvu.bku"));
+    playKeys(f, QStringLiteral("D"));
+    f.trigger("restorePosition");
+    const QString first = stateOf(f);
+    playKeys(f, QStringLiteral("DD"));
+    f.trigger("restorePosition");
+    QCOMPARE(stateOf(f), first);
+    QCOMPARE(readFile(QStringLiteral("tarvu.bku")), saved); // restoring does not consume it
+    QVERIFY(f.platform.messages.empty());
+}
+
+void TestSavedPosition::restoreMissingFile() {
+    GameFixture& f = *m_f;
+    playKeys(f, QStringLiteral("RR"));
+    const QString before = stateOf(f);
+    f.trigger("restorePosition");
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f.platform.messages[0].text, kNeverSaved);
+    QCOMPARE(f.platform.messages[0].title, QStringLiteral("確　認"));
+    QVERIFY(!f.platform.messages[0].yesNo);
+    QCOMPARE(stateOf(f), before);
+}
+
+void TestSavedPosition::restoreDamaged_data() {
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray tiles = "5,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1";
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("stage 0") << "0,2," + tiles + ",2\r\n\"RR\"\r\n";
+    QTest::newRow("stage 101") << "101,2," + tiles + ",2\r\n\"RR\"\r\n";
+    QTest::newRow("negative count") << "1,-1," + tiles + ",2\r\n\"RR\"\r\n";
+    QTest::newRow("count past 16 bits") << "1,40000," + tiles + ",2\r\n\"RR\"\r\n";
+    QTest::newRow("tile type 13") << QByteArray("1,2,13,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1,2"
+                                                "\r\n\"RR\"\r\n");
+    QTest::newRow("tile type -1") << QByteArray("1,2,5,5,5,3,12,12,12,6,12,12,12,-1,12,12,12,1,2"
+                                                "\r\n\"RR\"\r\n");
+    QTest::newRow("cell 17") << "1,2," + tiles + ",17\r\n\"RR\"\r\n";
+    QTest::newRow("character on an empty cell") << "1,2," + tiles + ",11\r\n\"RR\"\r\n";
+    QTest::newRow("not a number") << "1,zwei," + tiles + ",2\r\n\"RR\"\r\n";
+    QTest::newRow("truncated board") << QByteArray("1,2,5,5,5,3,12\r\n");
+    QTest::newRow("no log") << "1,2," + tiles + ",2\r\n";
+    QTest::newRow("letter not a move") << "1,2," + tiles + ",2\r\n\"RRX\"\r\n";
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe,\x01\"", 6);
+}
+
+void TestSavedPosition::restoreDamaged() {
+    GameFixture& f = *m_f;
+    QFETCH(QByteArray, file);
+    goToStage(f, 2);
+    playKeys(f, QStringLiteral("RU"));
+    writeFile(QStringLiteral("tarvu.bku"), file);
+    const QString before = stateOf(f);
+    f.trigger("restorePosition");
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
+    QVERIFY(f.platform.messages[0].text.contains(QStringLiteral("tarvu.bku")));
+    QCOMPARE(stateOf(f), before);
+}
+
+void TestSavedPosition::restoreAbandonsMoveAndStopsReplay() {
+    GameFixture& f = *m_f;
+    playKeys(f, QStringLiteral("RRR"));
+    f.trigger("savePosition");
+    const SavedPosition saved = positionOnBoard(f);
+
+    // During a slide: the move is abandoned, every picture stands at its cell.
+    playKeys(f, QStringLiteral("D"));
+    f.key(Qt::Key_Down);
+    for (int i = 0; i < 4; ++i)
+        f.tick();
+    f.trigger("restorePosition");
+    QVERIFY(!board(f).moving());
+    QCOMPARE(describe(positionOnBoard(f)), describe(saved));
+    QString why;
+    QVERIFY2(board(f).consistent(&why), qPrintable(why));
+    const QString restored = stateOf(f);
+    for (int i = 0; i < PlayField::kTicksPerMove; ++i) // the later ticks find nothing to do
+        f.tick();
+    QCOMPARE(stateOf(f), restored);
+
+    // During a replay, mid-move: the replay stops and leaves the restored log alone.
+    playKeys(f, QStringLiteral("DD"));
+    f.trigger("startReplay");
+    replayTick(f);
+    f.tick();
+    f.trigger("restorePosition");
+    QVERIFY(!f.session->replaying());
+    QVERIFY(!f.timer("replayTimer")->isActive());
+    QVERIFY(f.label("replayMarker")->isHidden());
+    QCOMPARE(describe(positionOnBoard(f)), describe(saved));
+    QCOMPARE(stateOf(f), restored);
+    QVERIFY(f.platform.messages.empty());
+}
+
+void TestSavedPosition::saveMidMoveMatchesLog_data() {
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<bool>("replay");
+    QTest::newRow("key move, before its first tick") << 0 << false;
+    QTest::newRow("key move, halfway") << 5 << false;
+    QTest::newRow("replayed move, halfway") << 5 << true;
+}
+
+// The file never pairs a board with a log that does not lead to it: replaying the restored log
+// from the stage's start comes back to the restored board.
+void TestSavedPosition::saveMidMoveMatchesLog() {
+    GameFixture& f = *m_f;
+    QFETCH(int, ticks);
+    QFETCH(bool, replay);
+    playKeys(f, QStringLiteral("RRRD"));
+    if (replay) {
+        playKeys(f, QStringLiteral("DD"));
+        f.trigger("startReplay");
+        for (int i = 0; i < 4; ++i) {
+            replayTick(f);
+            finishMove(f);
+        }
+        replayTick(f); // the slide of the fifth letter
+    } else {
+        f.key(Qt::Key_Down); // the slide
+    }
+    for (int i = 0; i < ticks; ++i)
+        f.tick();
+    const QString liveLog = f.session->moveLog().letters();
+    f.trigger("savePosition");
+    QCOMPARE(f.session->moveLog().letters(), liveLog); // the live state goes on untouched
+    QCOMPARE(f.session->replaying(), replay);
+    finishMove(f);
+    const SavedPosition after = [&] {
+        SavedPosition p = positionOnBoard(f);
+        p.log = MoveLog(QStringLiteral("RRRDD"));
+        return p;
+    }();
+
+    const ReadResult<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
+    QVERIFY(r.ok());
+    QCOMPARE(describe(r.value), describe(after));
+
+    f.trigger("stopReplay");
+    f.trigger("restorePosition");
+    const SavedPosition restored = positionOnBoard(f);
+    f.trigger("startReplay");
+    runReplay(f);
+    QCOMPARE(describe(positionOnBoard(f)), describe(restored));
+}
+
+void TestSavedPosition::failedSave_data() {
+    QTest::addColumn<bool>("esc");
+    QTest::addColumn<bool>("folderUnderFile");
+    QTest::newRow("menu, tarvu.bku is a folder") << false << false;
+    QTest::newRow("menu, folder path under a file") << false << true;
+    QTest::newRow("Esc, tarvu.bku is a folder") << true << false;
+    QTest::newRow("Esc, folder path under a file") << true << true;
+}
+
+// Failures that hold for root as well as for a user.
+void TestSavedPosition::failedSave() {
+    GameFixture& f = *m_f;
+    QFETCH(bool, esc);
+    QFETCH(bool, folderUnderFile);
+    if (folderUnderFile) {
+        // A game over a program folder that then makes way for a plain file of its name.
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("game")));
+        QVERIFY(
+            QFile::copy(path(QStringLiteral("tarvu.dat")), path(QStringLiteral("game/tarvu.dat"))));
+        QVERIFY(start(path(QStringLiteral("game"))));
+        f.platform.storeWrites.clear();
+        playKeys(f, QStringLiteral("RR"));
+        QVERIFY(QDir(f.dir.path()).rename(QStringLiteral("game"), QStringLiteral("game.moved")));
+        writeFile(QStringLiteral("game"), "x");
+        QVERIFY(QFileInfo(path(QStringLiteral("game"))).isFile());
+    } else {
+        playKeys(f, QStringLiteral("RR"));
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("tarvu.bku")));
+    }
+    f.timer("animationTimer")->start();
+    if (esc)
+        f.key(Qt::Key_Escape);
+    else
+        f.trigger("savePosition");
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
+    QVERIFY(f.platform.messages[0].text.contains(QStringLiteral("tarvu.bku")));
+    QCOMPARE(f.platform.endCalls, 0);
+    QVERIFY(f.timer("animationTimer")->isActive()); // the program stays and plays on
+    f.timer("animationTimer")->stop();
+    if (esc) {
+        QCOMPARE(f.platform.storeWrites,
+                 (std::vector<QString>{kResumeFlag + QStringLiteral("=1"),
+                                       kResumeFlag + QStringLiteral("=0")}));
+    } else {
+        QVERIFY(f.platform.storeWrites.empty());
+    }
+    if (!folderUnderFile)
+        QVERIFY(QFileInfo(path(QStringLiteral("tarvu.bku"))).isDir());
+    playKeys(f, QStringLiteral("R"));
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+}
+
+// The store does not take the resume flag: the next start would not resume, so Esc says so and
+// the program stays open, as for a position it cannot save.
+void TestSavedPosition::escWithAFailingStore() {
+    GameFixture& f = *m_f;
+    playKeys(f, QStringLiteral("RR"));
+    f.timer("animationTimer")->start();
+    f.platform.storeWritable = false;
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.platform.endCalls, 0);
+    QVERIFY(f.timer("animationTimer")->isActive());
+    f.timer("animationTimer")->stop();
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
+    QVERIFY(f.platform.messages[0].text.contains(f.platform.settingsLocation()));
+    playKeys(f, QStringLiteral("R"));
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+    // Once the store takes writes again, Esc leaves as ever.
+    f.platform.storeWritable = true;
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.platform.endCalls, 1);
+}
+
+// ---- Esc and the resume at the next start -------------------------------------------------------
+
+void TestSavedPosition::escIgnoredDuringMoveThenSavesAndEnds() {
+    GameFixture& f = *m_f;
+    playKeys(f, QStringLiteral("RRR"));
+    f.timer("animationTimer")->start();
+    f.key(Qt::Key_Down);
+    f.tick();
+    f.key(Qt::Key_Escape); // dropped while the move animates
+    QCOMPARE(f.platform.endCalls, 0);
+    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.timer("animationTimer")->isActive());
+    QVERIFY(!QFile::exists(path(QStringLiteral("tarvu.bku"))));
+    finishMove(f);
+
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.platform.endCalls, 1);
+    QVERIFY(!f.timer("animationTimer")->isActive());
+    QCOMPARE(f.platform.store.value(kResumeFlag), QStringLiteral("1"));
+    QVERIFY(f.platform.messages.empty());
+    const ReadResult<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
+    QVERIFY(r.ok());
+    QCOMPARE(describe(r.value), describe(positionOnBoard(f)));
+    QCOMPARE(r.value.log.letters(), QStringLiteral("RRRD"));
+}
+
+// A stage file that cannot be read leaves no board; Esc and the save then keep the position
+// saved earlier instead of replacing it with an empty board.
+void TestSavedPosition::noBoardKeepsSavedPosition() {
+    GameFixture& f = *m_f;
+    playKeys(f, QStringLiteral("RR"));
+    f.trigger("savePosition");
+    const QByteArray saved = readFile(QStringLiteral("tarvu.bku"));
+    f.window.reset();
+    writeFile(QStringLiteral("tarvu.dat"), "1,2,3\r\n");
+    start();
+    QVERIFY(!board(f).hasBoard());
+    QCOMPARE(f.platform.messages.size(), std::size_t(1)); // the stage file's error
+    QVERIFY(f.label("character")->isHidden());
+    f.trigger("savePosition");
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.platform.endCalls, 1);
+    QVERIFY(!f.platform.store.contains(kResumeFlag)); // no resume of a position never left
+    QCOMPARE(readFile(QStringLiteral("tarvu.bku")), saved);
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    f.trigger("restorePosition"); // and it can still be brought back
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RR"));
+    QVERIFY(!f.label("character")->isHidden());
+}
+
+void TestSavedPosition::escDuringReplayCutsLogAndResumes() {
+    GameFixture& f = *m_f;
+    playKeys(f, QStringLiteral("RRRDD"));
+    f.trigger("startReplay");
+    for (int i = 0; i < 3; ++i) {
+        replayTick(f);
+        finishMove(f);
+    }
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.platform.endCalls, 1);
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+    const ReadResult<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
+    QVERIFY(r.ok());
+    QCOMPARE(r.value.log.letters(), QStringLiteral("RRR"));
+    QCOMPARE(r.value.moveCount, std::int16_t(3)); // the moves replayed
+    QCOMPARE(r.value.characterCell, std::int16_t(3));
+    const SavedPosition played = positionOnBoard(f);
+    QCOMPARE(describe(r.value), describe(played));
+
+    // The next start resumes it, and its log leads to it from the stage's start.
+    start();
+    QCOMPARE(describe(positionOnBoard(f)), describe(played));
+    QVERIFY(!f.session->replaying());
+    QVERIFY(f.label("replayMarker")->isHidden());
+    f.trigger("startReplay");
+    runReplay(f);
+    QCOMPARE(describe(positionOnBoard(f)), describe(played));
+}
+
+void TestSavedPosition::resumeFlagAcrossStarts() {
+    GameFixture& f = *m_f;
+    // The position is on stage 2; a normal start would open stage 1.
+    goToStage(f, 2);
+    playKeys(f, QStringLiteral("RU"));
+    const SavedPosition played = positionOnBoard(f);
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.platform.endCalls, 1);
+    QCOMPARE(f.platform.store.value(kResumeFlag), QStringLiteral("1"));
+    f.window.reset();
+
+    f.platform.storeWrites.clear();
+    QVERIFY(start()); // the animation timer runs
+    QCOMPARE(describe(positionOnBoard(f)), describe(played));
+    QCOMPARE(f.label("stageNumber")->text(), QStringLiteral(" 2"));
+    QCOMPARE(f.label("moveCount")->text(), QStringLiteral(" 2"));
+    QCOMPARE(f.platform.store.value(kResumeFlag), QStringLiteral("0"));
+    QVERIFY(f.platform.storeWrites.back() == kResumeFlag + QStringLiteral("=0"));
+    QVERIFY(f.platform.messages.empty());
+    playKeys(f, QStringLiteral("D"));
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("R"));
+    f.window.reset();
+
+    // The flag has been acted on: the third start is a normal one.
+    start();
+    QCOMPARE(f.session->stage(), 1);
+    QCOMPARE(f.session->moveCount(), std::int16_t(0));
+    QCOMPARE(board(f).characterCell(), 0);
+    QVERIFY(f.platform.messages.empty());
+}
+
+void TestSavedPosition::resumeFlagValues_data() {
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<bool>("resumes");
+    QTest::newRow("1") << QStringLiteral("1") << true;
+    QTest::newRow("1.0") << QStringLiteral("1.0") << true;
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("2") << QStringLiteral("2") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("not a number") << QStringLiteral("ja") << false;
+}
+
+void TestSavedPosition::resumeFlagValues() {
+    GameFixture& f = *m_f;
+    QFETCH(QString, flag);
+    QFETCH(bool, resumes);
+    goToStage(f, 2);
+    playKeys(f, QStringLiteral("R"));
+    f.trigger("savePosition");
+    f.window.reset();
+    f.platform.store.insert(kResumeFlag, flag);
+    f.platform.storeWrites.clear();
+    start();
+    QCOMPARE(f.session->stage(), resumes ? 2 : 1);
+    QCOMPARE(f.session->moveLog().letters(), resumes ? QStringLiteral("R") : QString());
+    const bool flagWritten =
+        std::find(f.platform.storeWrites.begin(), f.platform.storeWrites.end(),
+                  kResumeFlag + QStringLiteral("=0")) != f.platform.storeWrites.end();
+    QCOMPARE(flagWritten, resumes);
+    QVERIFY(f.platform.messages.empty());
+}
+
+void TestSavedPosition::resumeFlagWithoutUsableFile_data() {
+    QTest::addColumn<QByteArray>("file"); // empty: no file at all
+    QTest::addColumn<QString>("title");
+    QTest::newRow("no file") << QByteArray() << QStringLiteral("確　認");
+    QTest::newRow("damaged file") << QByteArray("1,2,3\r\n") << QStringLiteral("エラー");
+}
+
+void TestSavedPosition::resumeFlagWithoutUsableFile() {
+    GameFixture& f = *m_f;
+    QFETCH(QByteArray, file);
+    QFETCH(QString, title);
+    f.window.reset();
+    if (!file.isEmpty())
+        writeFile(QStringLiteral("tarvu.bku"), file);
+    f.platform.store.insert(kResumeFlag, QStringLiteral("1"));
+    start();
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f.platform.messages[0].title, title);
+    if (file.isEmpty())
+        QCOMPARE(f.platform.messages[0].text, kNeverSaved);
+    QCOMPARE(f.platform.store.value(kResumeFlag), QStringLiteral("0"));
+    // The normal start stage is on the board and can be played.
+    QCOMPARE(f.session->stage(), 1);
+    QCOMPARE(f.label("stageNumber")->text(), QStringLiteral(" 1"));
+    QVERIFY(!f.label("character")->isHidden());
+    playKeys(f, QStringLiteral("R"));
+    f.window.reset();
+
+    start();
+    QCOMPARE(f.platform.messages.size(), std::size_t(1)); // shown once only
+}
+
+// ---- replay -----------------------------------------------------------------------------------
+
+void TestSavedPosition::replayClearedLogOpensNoDialog() {
+    GameFixture& f = *m_f;
+    playKeys(f, kSolution1);
+    QCOMPARE(board(f).characterCell(), kOutside);
+    f.platform.modalTitles.clear();
+    f.platform.messages.clear();
+    const SavedPosition played = positionOnBoard(f);
+
+    f.trigger("startReplay");
+    QVERIFY(f.platform.messages.empty()); // no question, even with moves made
+    QVERIFY(!f.label("replayMarker")->isHidden());
+    QCOMPARE(f.label("replayMarker")->text(), QStringLiteral("再現モード"));
+    QVERIFY(f.timer("replayTimer")->isActive());
+    QCOMPARE(f.timer("replayTimer")->interval(), 1200);
+    QCOMPARE(f.session->moveLog().letters(), kSolution1);
+    QCOMPARE(f.session->moveCount(), std::int16_t(0));
+    QCOMPARE(board(f).characterCell(), 0);
+    QCOMPARE(f.label("character")->pos(), BoardView::characterPosition(0));
+
+    // A tick while a move animates waits; the letter comes with the next one.
+    replayTick(f);
+    f.tick();
+    replayTick(f);
+    QCOMPARE(f.session->replayedMoves(), qsizetype(1));
+    finishMove(f);
+    runReplay(f);
+
+    QVERIFY(!f.session->replaying());
+    QVERIFY(f.label("replayMarker")->isHidden());
+    QVERIFY(!f.timer("replayTimer")->isActive());
+    QVERIFY(f.platform.modalTitles.empty());
+    QCOMPARE(f.session->moveCount(), std::int16_t(kSolution1.size()));
+    QCOMPARE(f.label("character")->pos(), QPoint(278, 218));
+    QCOMPARE(describe(positionOnBoard(f)), describe(played));
+}
+
+void TestSavedPosition::replayStartIgnoredAndKeysDropped() {
+    GameFixture& f = *m_f;
+    // An empty log: nothing starts.
+    f.trigger("startReplay");
+    QVERIFY(!f.session->replaying());
+    QVERIFY(f.label("replayMarker")->isHidden());
+    QVERIFY(!f.timer("replayTimer")->isActive());
+
+    playKeys(f, QStringLiteral("RRR"));
+    f.trigger("startReplay");
+    replayTick(f);
+    finishMove(f);
+    replayTick(f);
+    finishMove(f);
+    const QString running = stateOf(f);
+    f.trigger("startReplay"); // both starts are ignored while one runs
+    writeFile(QStringLiteral("tarvu.1"), "\"RRRDDDR\"\r\n");
+    f.trigger("replaySolutionFile");
+    f.key(Qt::Key_Right); // arrow keys are dropped silently
+    f.key(Qt::Key_Up);
+    QCOMPARE(stateOf(f), running);
+    QVERIFY(f.platform.messages.empty());
+    QVERIFY(f.platform.soundsPlayed.empty());
+}
+
+void TestSavedPosition::stopDuringMoveKeepsItsLetter() {
+    GameFixture& f = *m_f;
+    playKeys(f, QStringLiteral("RRRDD"));
+    f.trigger("startReplay");
+    replayTick(f);
+    finishMove(f);
+    replayTick(f); // the second R sets going
+    for (int i = 0; i < 4; ++i)
+        f.tick();
+    f.trigger("stopReplay");
+    QVERIFY(!f.session->replaying());
+    QVERIFY(!f.timer("replayTimer")->isActive());
+    QVERIFY(f.label("replayMarker")->isHidden());
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RR"));
+    finishMove(f); // the move completes normally
+    QCOMPARE(board(f).characterCell(), 2);
+    QCOMPARE(f.session->moveCount(), std::int16_t(2));
+    replayTick(f); // a late tick of the stopped timer issues nothing
+    QVERIFY(!board(f).moving());
+    playKeys(f, QStringLiteral("R"));
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+}
+
+void TestSavedPosition::stopWhenIdleChangesNothing() {
+    GameFixture& f = *m_f;
+    playKeys(f, QStringLiteral("RRRD"));
+    const QString before = stateOf(f);
+    f.trigger("stopReplay");
+    QCOMPARE(stateOf(f), before);
+    // Also right after a replay has ended by itself.
+    f.trigger("startReplay");
+    runReplay(f);
+    const QString replayed = stateOf(f);
+    f.trigger("stopReplay");
+    QCOMPARE(stateOf(f), replayed);
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRRD"));
+}
+
+void TestSavedPosition::replayEndedOnBoardThenMovesExtendLog() {
+    GameFixture& f = *m_f;
+    playKeys(f, QStringLiteral("RRRDUD"));
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRRD"));
+    f.trigger("startReplay");
+    runReplay(f);
+    QCOMPARE(board(f).characterCell(), 7);
+    QCOMPARE(f.session->moveCount(), std::int16_t(4));
+    playKeys(f, QStringLiteral("DD"));
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRRDDD"));
+    QCOMPARE(f.session->moveCount(), std::int16_t(6));
+    playKeys(f, QStringLiteral("U"));
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRRDD"));
+}
+
+void TestSavedPosition::fromFileStartsFromStageStart() {
+    GameFixture& f = *m_f;
+    writeFile(QStringLiteral("tarvu.1"), "\"RRRDDDR\"\r\n");
+    // Half played, from a restored position with the slide done.
+    playKeys(f, QStringLiteral("RRRDD"));
+    f.trigger("savePosition");
+    f.trigger("retry");
+    f.trigger("restorePosition");
+    f.trigger("replaySolutionFile");
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QVERIFY(f.platform.messages[0].yesNo);
+    QCOMPARE(f.platform.messages[0].text, QStringLiteral("現在の面をクリアしてよいですか？"));
+    QCOMPARE(f.platform.messages[0].title, QStringLiteral("確　認"));
+    // The stage's start position, whatever the restored board was.
+    QCOMPARE(board(f).characterCell(), 0);
+    QCOMPARE(board(f).typeAt(7), 6);
+    QCOMPARE(board(f).typeAt(11), 0);
+    QCOMPARE(f.session->moveCount(), std::int16_t(0));
+    QCOMPARE(f.session->moveLog().letters(), kSolution1);
+    QVERIFY(!f.label("replayMarker")->isHidden());
+    QVERIFY(f.timer("replayTimer")->isActive());
+    f.platform.modalTitles.clear();
+    runReplay(f);
+    QCOMPARE(board(f).characterCell(), kOutside);
+    QCOMPARE(f.session->moveCount(), std::int16_t(7));
+    QCOMPARE(f.session->moveLog().letters(), kSolution1);
+    QVERIFY(f.platform.modalTitles.empty());
+
+    // After the exit no question is asked.
+    f.trigger("replaySolutionFile");
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QVERIFY(f.session->replaying());
+}
+
+void TestSavedPosition::fromFileMissingOrInvalid_data() {
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("why"); // what the error box says is wrong with a present file
+    QTest::newRow("missing") << false << QByteArray() << QString();
+    QTest::newRow("empty sequence") << true << QByteArray("\"\"\r\n") << u"手順がありません"_s;
+    QTest::newRow("empty file") << true << QByteArray() << u"手順がありません"_s;
+    QTest::newRow("letter not a move")
+        << true << QByteArray("\"RRxD\"\r\n") << u"U, D, L, R 以外の文字"_s;
+    QTest::newRow("lower case") << true << QByteArray("\"rrr\"\r\n") << u"U, D, L, R 以外の文字"_s;
+}
+
+void TestSavedPosition::fromFileMissingOrInvalid() {
+    GameFixture& f = *m_f;
+    QFETCH(bool, present);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, why);
+    if (present)
+        writeFile(QStringLiteral("tarvu.1"), file);
+    playKeys(f, QStringLiteral("RRRD"));
+    const QString before = stateOf(f);
+    f.trigger("replaySolutionFile"); // Yes to the question, then no usable file
+    QCOMPARE(f.platform.messages.size(), std::size_t(2));
+    QVERIFY(f.platform.messages[0].yesNo);
+    // "Not recorded" only when there is no file; a damaged one is named, with what is wrong.
+    if (present) {
+        const QString& text = f.platform.messages[1].text;
+        QVERIFY2(text.contains(u"「tarvu.1」"_s) && text.contains(why), qPrintable(text));
+    } else {
+        QCOMPARE(f.platform.messages[1].text, kNoSolution);
+    }
+    QCOMPARE(f.platform.messages[1].title, QStringLiteral("エラー"));
+    QCOMPARE(stateOf(f), before);
+}
+
+void TestSavedPosition::fromFileNoAnswerChangesNothing() {
+    GameFixture& f = *m_f;
+    writeFile(QStringLiteral("tarvu.1"), "\"RRRDDDR\"\r\n");
+    playKeys(f, QStringLiteral("RR"));
+    const QString before = stateOf(f);
+    f.platform.yesNoAnswers.push_back(false);
+    f.trigger("replaySolutionFile");
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QCOMPARE(stateOf(f), before);
+    // On a fresh stage nothing is asked.
+    f.trigger("retry");
+    f.trigger("replaySolutionFile");
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QVERIFY(f.session->replaying());
+}
+
+void TestSavedPosition::fromFileIllegalLetterEndsReplay_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("cell");
+    QTest::newRow("off the top edge") << QByteArray("\"RRRUR\"\r\n") << QStringLiteral("RRR") << 3;
+    QTest::newRow("right edge, not the exit")
+        << QByteArray("\"RRRR\"\r\n") << QStringLiteral("RRR") << 3;
+    QTest::newRow("no road, first letter") << QByteArray("\"DR\"\r\n") << QString() << 0;
+    QTest::newRow("walk onto grass")
+        << QByteArray("\"RRRDDLR\"\r\n") << QStringLiteral("RRRDD") << 11;
+}
+
+// A hand-edited solution can never put the board into an impossible state: the replay ends
+// before the letter the movement rules refuse, as a stop there would.
+void TestSavedPosition::fromFileIllegalLetterEndsReplay() {
+    GameFixture& f = *m_f;
+    QFETCH(QByteArray, file);
+    QFETCH(QString, kept);
+    QFETCH(int, cell);
+    writeFile(QStringLiteral("tarvu.1"), file);
+    f.trigger("replaySolutionFile");
+    runReplay(f);
+    QVERIFY(!f.session->replaying());
+    QVERIFY(f.label("replayMarker")->isHidden());
+    QVERIFY(!f.timer("replayTimer")->isActive());
+    QCOMPARE(f.session->moveLog().letters(), kept);
+    QCOMPARE(f.session->moveCount(), std::int16_t(kept.size()));
+    QCOMPARE(board(f).characterCell(), cell);
+    QString why;
+    QVERIFY2(board(f).consistent(&why), qPrintable(why));
+    QVERIFY(f.platform.soundsPlayed.empty()); // the replay never beeps
+    QVERIFY(f.platform.modalTitles.empty());
+}
+
+void TestSavedPosition::replayNotStartedOnBadStageFile() {
+    GameFixture& f = *m_f;
+    playKeys(f, QStringLiteral("RR"));
+    writeFile(QStringLiteral("tarvu.1"), "\"RRRDDDR\"\r\n");
+    writeFile(QStringLiteral("tarvu.dat"), "1,2,3\r\n");
+    const QString before = stateOf(f);
+    f.trigger("startReplay");
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
+    QCOMPARE(stateOf(f), before);
+    f.trigger("replaySolutionFile");
+    QCOMPARE(f.platform.messages.back().title, QStringLiteral("エラー"));
+    QCOMPARE(stateOf(f), before);
+}
+
+QTEST_MAIN(TestSavedPosition)
+#include "tst_savedposition.moc"
