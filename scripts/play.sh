@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets up, builds and starts the game.
+# Sets up what building and playing need, builds the game (without its tests) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh -DTARVU_BUILD_BENCH=OFF
+scripts/setup.sh play
 exec build/game/tarvu

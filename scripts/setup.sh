@@ -1,18 +1,40 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what the game needs to build, run and be tested on Debian 12, then builds it.
+# setup.sh play|test [cmake options...]: installs what is missing on Debian 12, then builds.
+#   play: what building and playing need (compiler, CMake, Qt, the Japanese font, Qt's Japanese
+#         texts); the build leaves out the tests and benchmarks.
+#   test: that, and every tool the tests use (X server and xdotool, a sound server, clang with
+#         its sanitizer runtimes and tidy, Google Benchmark, the Debian packaging tools).
 # Runs as root, or as a user with sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode=${1:?"usage: setup.sh play|test [cmake options...]"}
+shift
 
 PACKAGES=(
-  build-essential cmake git python3
+  build-essential cmake
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev
   fonts-ipafont-gothic
-  xvfb xdotool imagemagick x11-utils
-  pulseaudio pulseaudio-utils sox
-  clang libclang-rt-14-dev clang-format clang-tidy libbenchmark-dev
 )
+case "$mode" in
+  play)
+    CMAKE_OPTIONS=(-DTARVU_BUILD_TESTS=OFF -DTARVU_BUILD_BENCH=OFF)
+    ;;
+  test)
+    PACKAGES+=(
+      git python3
+      xvfb xdotool imagemagick x11-utils
+      pulseaudio pulseaudio-utils sox
+      clang libclang-rt-14-dev clang-format clang-tidy libbenchmark-dev
+      dpkg-dev lintian desktop-file-utils man-db
+    )
+    CMAKE_OPTIONS=()
+    ;;
+  *)
+    echo "usage: setup.sh play|test [cmake options...]" >&2
+    exit 2
+    ;;
+esac
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -30,5 +52,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${CMAKE_OPTIONS[@]}" "$@"
 cmake --build "$BUILD_DIR" -j"$(nproc)"

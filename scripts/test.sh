@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test: the full suite (core, windows headless and real under Xvfb,
 # sound, stage check), then the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (with LeakSanitizer), a short fuzzing of every reader, and the format check.
+# UndefinedBehaviorSanitizer (with LeakSanitizer), a short fuzzing of every reader, the Debian
+# package from install to removal, the format check and clang-tidy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
 jobs=$(nproc)
 # Everything without a real window in parallel; then the real-window and sound tests one after
 # the other (each starts its own X server and sound server), so that a loaded machine cannot
@@ -24,6 +25,10 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTARVU_FUZZ=ON -DTARVU_BUILD_UI=O
     -DTARVU_BUILD_BENCH=OFF -DTARVU_SANITIZE=ON
 cmake --build build-fuzz -j"$jobs" --target fuzz_all
 (cd build-fuzz && ctest --output-on-failure -j"$jobs" -L fuzz)
+
+echo "== the Debian package: lintian, install, play as a player, resume, remove"
+deb=$(scripts/package.sh)
+python3 tests/packaging/deb_install.py "$deb"
 
 echo "== format check"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

@@ -22,8 +22,14 @@ int main(int argc, char* argv[]) {
     {
         // The platform (and its sound) is destroyed before the application object.
         std::unique_ptr<tarvu::Platform> platform = tarvu::makeDesktopPlatform();
-        const tarvu::GameFolder folder(
-            QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+        // The program's own folder when the stages stand beside it; else the install's data
+        // folder and the player's.
+        const tarvu::GameFolder folder =
+            tarvu::GameFolder::locate(QCoreApplication::applicationDirPath(),
+                                      qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+        // The lock is the first file the game writes; when the folder cannot be made, every
+        // write that follows says so in its box.
+        (void)folder.makePlayerFolder();
         // Held until the program ends; a copy that crashed leaves a lock the next start takes.
         tarvu::FolderLock lock(folder.lockFile());
         if (lock.tryLock() == tarvu::FolderLock::Result::HeldByAnother) {
@@ -32,7 +38,7 @@ int main(int argc, char* argv[]) {
                 QStringLiteral("Tarvu for Windows はすでに起動しています。\n"
                                "同じフォルダ（%1）で二つ同時に遊ぶと記録が失われることがあるため、"
                                "こちらは終了します。")
-                    .arg(tarvu::GameFolder::shown(folder.path())),
+                    .arg(tarvu::GameFolder::shown(folder.playerFolder())),
                 tarvu::titleOf(tarvu::Message::Kind::Error));
             return 0;
         }

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Where the game's files are. Every path the game reads or writes is made here.
+//
+// A one-folder program (the build tree, or any folder a player unpacks the game into) keeps
+// everything in its own folder: that is the case whenever the stage file stands beside the
+// program. An installed program reads the files that come with it from the install's data folder
+// and keeps every file it writes, or reads back, in the player's data folder.
 #include <QString>
 
 namespace tarvu {
@@ -13,28 +18,50 @@ inline constexpr char kWarningSoundName[] = "beep.wav";  // the warning sound
 inline constexpr char kHelpFileName[] = "tarvu.hlp";     // the help document
 inline constexpr char kLockFileName[] = "tarvu.lock";    // there while a copy of the game runs
 
+// The install's data folder, relative to the folder of an installed program
+// (<prefix>/games/tarvu reads <prefix>/share/games/tarvu/).
+inline constexpr char kInstalledDataFolder[] = "../share/games/tarvu";
+
 class GameFolder {
 public:
     GameFolder() = default;
-    // The program folder; a separator is added when it does not end in one.
+    // A one-folder program: everything in `folder` (a separator is added when it lacks one).
     explicit GameFolder(const QString& folder);
+    // An installed program: the shipped files in `dataFolder`, the player's in `playerFolder`.
+    GameFolder(const QString& dataFolder, const QString& playerFolder);
 
-    // The folder itself, ending in the separator.
-    [[nodiscard]] const QString& path() const { return m_path; }
+    // The folders a program in `programFolder` uses. One folder when the stage file stands
+    // beside the program; otherwise the install's data folder beside it and the player's data
+    // folder: $XDG_DATA_HOME/tarvu (when that is an absolute path), else ~/.local/share/tarvu.
+    static GameFolder locate(const QString& programFolder, const QString& xdgDataHome,
+                             const QString& home);
 
+    [[nodiscard]] bool installed() const { return m_data != m_player; }
+    // The folder of the files that come with the game, ending in the separator.
+    [[nodiscard]] const QString& dataFolder() const { return m_data; }
+    // The folder of the files the game writes and reads back, ending in the separator.
+    [[nodiscard]] const QString& playerFolder() const { return m_player; }
+
+    // The stage file: the player's own one when there is one in the player's folder, else the
+    // one that came with the game.
     [[nodiscard]] QString stageFile() const;
     [[nodiscard]] QString recordFile() const;
     [[nodiscard]] QString positionFile() const;
     [[nodiscard]] QString solutionFile(int stage) const; // "tarvu.5" for stage 5
+    [[nodiscard]] QString lockFile() const;
     [[nodiscard]] QString warningSound() const;
     [[nodiscard]] QString helpFile() const;
-    [[nodiscard]] QString lockFile() const;
+
+    // Makes the player's folder, when it is not there yet, readable by the player alone (as the
+    // data folders of a user's are made); false when it cannot be made.
+    [[nodiscard]] bool makePlayerFolder() const;
 
     // A path as the player reads it in a message: with the system's separators.
     static QString shown(const QString& path);
 
 private:
-    QString m_path;
+    QString m_data;
+    QString m_player;
 };
 
 // The name of a stage's solution file: "tarvu." and the stage number, no leading zeros.

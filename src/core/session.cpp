@@ -300,7 +300,7 @@ Outcome Session::savePosition() {
         return {};
     return Outcome::error(
         QStringLiteral("現在の状態をファイル「%1」に記録できませんでした。\n（%2）")
-            .arg(QLatin1StringView(kPositionFileName), w.reason));
+            .arg(GameFolder::shown(m_folder.positionFile()), w.reason));
 }
 
 Outcome Session::restorePosition() {

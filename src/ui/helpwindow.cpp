@@ -175,7 +175,7 @@ QString HelpWindow::openDocument(const QString& programFolder) {
         m_browser->clearHistory();
         m_browser->setHtml(
             QStringLiteral("<h2>ヘルプファイルが見つかりません</h2>"
-                           "<p>ヘルプファイル「%1」が、現在のフォルダにもプログラムのフォルダ"
+                           "<p>ヘルプファイル「%1」が、現在のフォルダにもゲームのフォルダ"
                            "（%2）にもありません。</p>")
                 .arg(QString::fromLatin1(kHelpFileName),
                      GameFolder::shown(programFolder).toHtmlEscaped()));

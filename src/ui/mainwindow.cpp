@@ -394,7 +394,7 @@ void MainWindow::openSettings() {
 }
 
 void MainWindow::openHelp() {
-    m_platform.openHelp(this, m_session.folder().path());
+    m_platform.openHelp(this, m_session.folder().dataFolder());
 }
 
 void MainWindow::showVersion() {

@@ -80,7 +80,7 @@ Reader readerFor(const QString& which) {
                     msdos ? MergeSource::MsDos : MergeSource::OtherInstallation;
                 const MergeOutcome m =
                     mergeRecordFile(GameFolder(local.path()).recordFile(), t,
-                                    mergeSourcePath(folder.path(), source), source);
+                                    mergeSourcePath(folder.playerFolder(), source), source);
                 *ok = m.status == MergeStatus::Done;
                 if (!*ok && !coretest::entries(local.path()).isEmpty())
                     return u"the merge wrote into the local folder"_s;
@@ -159,7 +159,7 @@ void TstOddFiles::readers() {
     QVERIFY(dir.isValid());
     QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755));
     const GameFolder folder(dir.path());
-    QVERIFY(makeOdd(kind, folder.path() + r.fileName, r));
+    QVERIFY(makeOdd(kind, folder.playerFolder() + r.fileName, r));
     QString message;
     auto check = [&] {
         bool ok = false;
@@ -209,7 +209,7 @@ void TstOddFiles::writersNeverWriteThroughALink() {
     const QString name = writer == u"record file"     ? u"tarvu.rec"_s
                          : writer == u"solution file" ? u"tarvu.5"_s
                                                       : u"tarvu.bku"_s;
-    const QString path = folder.path() + name;
+    const QString path = folder.playerFolder() + name;
     QVERIFY(QFile::link(where, path));
     const QFileInfo before(where);
     QString error;

@@ -381,9 +381,10 @@ void TstRecordMerge::ownFolderIsNoOp() {
     QVERIFY(saveRecordFile(folder.recordFile(), t).ok);
     const QByteArray before = coretest::readBytes(localFile(folder));
     const RecordTable tableBefore = t;
-    const MergeOutcome r = mergeRecordFile(
-        folder.recordFile(), t, mergeSourcePath(folder.path(), MergeSource::OtherInstallation),
-        MergeSource::OtherInstallation);
+    const MergeOutcome r =
+        mergeRecordFile(folder.recordFile(), t,
+                        mergeSourcePath(folder.playerFolder(), MergeSource::OtherInstallation),
+                        MergeSource::OtherInstallation);
     QCOMPARE(r.status, MergeStatus::Done);
     QVERIFY(t == tableBefore);
     QCOMPARE(coretest::readBytes(localFile(folder)), before);

@@ -162,7 +162,9 @@ void TstRecords::invalidSolutionFiles() {
         QVERIFY(r.error.isEmpty());
     } else {
         QVERIFY(r.value.isEmpty());
-        QVERIFY2(r.error.contains(u"「tarvu.3」"_s) && r.error.contains(why), qPrintable(r.error));
+        QVERIFY2(r.error.contains(u"「"_s + GameFolder::shown(path) + u"」"_s) &&
+                     r.error.contains(why),
+                 qPrintable(r.error));
     }
 }
 

@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
-"""Installing into a fresh prefix that the user owns: one program folder with the data files,
-the launcher, the menu entry naming it, and the icons of the hicolor theme."""
+"""Installing into a fresh prefix: the program in <prefix>/games, the files that come with the
+game in <prefix>/share/games/tarvu, the menu entry naming the program, the icons of the hicolor
+theme, the manual pages and the copyright file."""
+import gzip
 import os
 import shutil
 import subprocess
@@ -23,29 +25,18 @@ def main():
         r = subprocess.run(["cmake", "--install", build, "--prefix", prefix],
                            capture_output=True, text=True)
         check(r.returncode == 0, "cmake --install: %s" % r.stderr)
-        game = os.path.join(prefix, "lib", "tarvu")
-        for name in ("tarvu", "tarvu.dat", "beep.wav", "tarvu.hlp"):
-            check(os.path.isfile(os.path.join(game, name)), "program folder holds %s" % name)
-        check(os.access(os.path.join(game, "tarvu"), os.X_OK), "the program is executable")
-        check(os.access(game, os.W_OK), "the program folder is the user's to write")
-
-        launcher = os.path.join(prefix, "bin", "tarvu")
-        check(os.access(launcher, os.X_OK), "launcher %s is executable" % launcher)
-        # The launcher starts the program folder's program, with the arguments, also when it is
-        # reached through a symbolic link. A stand-in program reports how it was started.
-        real = os.path.join(game, "tarvu")
-        os.rename(real, real + ".real")
-        with open(real, "w") as f:
-            f.write('#!/bin/sh\necho "$0|$*"\n')
-        os.chmod(real, 0o755)
-        link = os.path.join(tmp, "tarvu-link")
-        os.symlink(launcher, link)
-        for start in (launcher, link):
-            r = subprocess.run([start, "a b", "c"], capture_output=True, text=True)
-            ran = r.stdout.strip().split("|")
-            check(len(ran) == 2 and os.path.realpath(ran[0]) == os.path.realpath(real)
-                  and ran[1] == "a b c", "launcher at %s starts the program: %r" % (start, r.stdout))
-        os.replace(real + ".real", real)
+        program = os.path.join(prefix, "games", "tarvu")
+        check(os.access(program, os.X_OK), "the program %s is executable" % program)
+        data = os.path.join(prefix, "share", "games", "tarvu")
+        for name in ("tarvu.dat", "beep.wav", "tarvu.hlp"):
+            check(os.path.isfile(os.path.join(data, name)), "the data folder holds %s" % name)
+        # The program finds its data folder relative to itself, so that any prefix works; its own
+        # folder holds no stage file, or it would take itself for a one-folder program.
+        check(os.path.realpath(os.path.join(os.path.dirname(program), "..", "share", "games",
+                                            "tarvu")) == os.path.realpath(data),
+              "the data folder is ../share/games/tarvu from the program")
+        check(not os.path.exists(os.path.join(os.path.dirname(program), "tarvu.dat")),
+              "no stage file beside the installed program")
 
         desktop = os.path.join(prefix, "share", "applications", "tarvu.desktop")
         check(os.path.isfile(desktop), "menu entry installed")
@@ -55,7 +46,7 @@ def main():
                 lines = f.read().splitlines()
             check(lines[0] == "[Desktop Entry]", "menu entry header")
             entries = dict(l.split("=", 1) for l in lines[1:] if "=" in l)
-        check(entries.get("Exec") == '"%s"' % launcher, "Exec names the launcher: %r" % entries.get("Exec"))
+        check(entries.get("Exec") == '"%s"' % program, "Exec names the program: %r" % entries.get("Exec"))
         check(entries.get("Icon") == "tarvu" and entries.get("Type") == "Application",
               "Icon and Type: %r" % entries)
         validate = shutil.which("desktop-file-validate")
@@ -72,6 +63,19 @@ def main():
                     head = f.read(24)
                 w, h = int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
                 check((w, h) == (size, size), "icon %dx%d is that size: %dx%d" % (size, size, w, h))
+
+        # The manual pages in English and Japanese, compressed without a time stamp.
+        for lang, word in (("", b"sliding-road"), ("ja", "パズル".encode())):
+            page = os.path.join(prefix, "share", "man", lang, "man6", "tarvu.6.gz")
+            check(os.path.isfile(page), "manual page %s" % page)
+            if os.path.isfile(page):
+                with open(page, "rb") as f:
+                    raw = f.read()
+                check(raw[4:8] == b"\0\0\0\0", "no time stamp in %s" % page)
+                check(word in gzip.decompress(raw), "the page reads as expected: %s" % page)
+        doc = os.path.join(prefix, "share", "doc", "tarvu")
+        check(os.path.isfile(os.path.join(doc, "copyright")), "copyright file installed")
+        check(os.path.isfile(os.path.join(doc, "changelog.Debian.gz")), "changelog installed")
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     if failures:

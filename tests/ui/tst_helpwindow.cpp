@@ -79,7 +79,7 @@ void TestHelpWindow::opensTheDocumentFromTheProgramFolder() {
     QVERIFY(QFile::copy(m_document, f.path(QStringLiteral("tarvu.hlp"))));
     MainWindow& w = f.start();
     w.show();
-    HelpWindow* h = showHelpWindow(&w, f.session->folder().path());
+    HelpWindow* h = showHelpWindow(&w, f.session->folder().dataFolder());
     QVERIFY(h);
     QVERIFY(h->isVisible());
     QVERIFY(h->isWindow());
@@ -101,7 +101,7 @@ void TestHelpWindow::opensTheDocumentFromTheProgramFolder() {
     QCOMPARE(document(h)->verticalScrollBar()->value(), 0);
 
     // A second command brings the same window forward.
-    QCOMPARE(showHelpWindow(&w, f.session->folder().path()), h);
+    QCOMPARE(showHelpWindow(&w, f.session->folder().dataFolder()), h);
 }
 
 void TestHelpWindow::currentFolderComesFirst() {
@@ -115,9 +115,9 @@ void TestHelpWindow::currentFolderComesFirst() {
     here.close();
     QVERIFY(QFile::copy(m_document, f.path(QStringLiteral("tarvu.hlp"))));
     MainWindow& w = f.start();
-    HelpWindow* h = showHelpWindow(&w, f.session->folder().path());
+    HelpWindow* h = showHelpWindow(&w, f.session->folder().dataFolder());
     QVERIFY(document(h)->toPlainText().contains(QStringLiteral("カレントフォルダのヘルプ")));
-    QCOMPARE(findHelpFile(f.session->folder().path()), QFileInfo(here).absoluteFilePath());
+    QCOMPARE(findHelpFile(f.session->folder().dataFolder()), QFileInfo(here).absoluteFilePath());
 }
 
 void TestHelpWindow::missingDocumentSaysSo() {
@@ -126,8 +126,8 @@ void TestHelpWindow::missingDocumentSaysSo() {
     QTemporaryDir elsewhere;
     QVERIFY(QDir::setCurrent(elsewhere.path()));
     MainWindow& w = f.start();
-    QVERIFY(findHelpFile(f.session->folder().path()).isEmpty());
-    HelpWindow* h = showHelpWindow(&w, f.session->folder().path());
+    QVERIFY(findHelpFile(f.session->folder().dataFolder()).isEmpty());
+    HelpWindow* h = showHelpWindow(&w, f.session->folder().dataFolder());
     QVERIFY(h->isVisible());
     const QString text = document(h)->toPlainText();
     QVERIFY2(text.contains(QStringLiteral("tarvu.hlp")) &&
@@ -209,7 +209,7 @@ void TestHelpWindow::unusableDocument() {
     }
     MainWindow& w = f.start();
     QString problem;
-    QVERIFY(!showHelpWindow(&w, f.session->folder().path(), &problem));
+    QVERIFY(!showHelpWindow(&w, f.session->folder().dataFolder(), &problem));
     QVERIFY2(problem.contains(QStringLiteral("tarvu.hlp")) && problem.contains(why),
              qPrintable(problem));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -246,7 +246,7 @@ void TestHelpWindow::closingTheMainWindowStillEndsTheProgram() {
     f.copyShippedStages();
     MainWindow& w = f.start();
     w.show();
-    HelpWindow* h = showHelpWindow(&w, f.session->folder().path());
+    HelpWindow* h = showHelpWindow(&w, f.session->folder().dataFolder());
     QVERIFY(h->isVisible());
     // The test runner switches quitting off; the signal is given only inside the event loop.
     const bool wasOn = QGuiApplication::quitOnLastWindowClosed();

@@ -186,7 +186,7 @@ void TestMainWindow::refusalBeepsUnlessSwitchedOff() {
     m_fx->key(Qt::Key_Up);   // grass above
     m_fx->key(Qt::Key_Left); // the left edge
     QCOMPARE(p.soundsPlayed.size(), std::size_t(2));
-    QCOMPARE(p.soundsPlayed[0], m_fx->session->folder().path() + QStringLiteral("beep.wav"));
+    QCOMPARE(p.soundsPlayed[0], m_fx->session->folder().dataFolder() + QStringLiteral("beep.wav"));
     QVERIFY(!board().moving());
     QCOMPARE(m_fx->session->moveLog().letters(), QString());
     m_fx->key(Qt::Key_Right);

@@ -875,7 +875,9 @@ void TestSavedPosition::fromFileMissingOrInvalid() {
     // "Not recorded" only when there is no file; a damaged one is named, with what is wrong.
     if (present) {
         const QString& text = f.platform.messages[1].text;
-        QVERIFY2(text.contains(u"「tarvu.1」"_s) && text.contains(why), qPrintable(text));
+        QVERIFY2(text.contains(u"「"_s + GameFolder::shown(f.folder().solutionFile(1)) + u"」"_s) &&
+                     text.contains(why),
+                 qPrintable(text));
     } else {
         QCOMPARE(f.platform.messages[1].text, kNoSolution);
     }

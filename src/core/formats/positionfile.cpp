@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/positionfile.h"
 
+#include "core/gamefolder.h"
+
 #include <QFileInfo>
 
 #include <limits>
@@ -35,7 +37,7 @@ std::optional<long long> numberIn(FieldReader& r, long long lo, long long hi, bo
 } // namespace
 
 ReadResult<SavedPosition> readPositionFile(const QString& path) {
-    const QString fileName = QFileInfo(path).fileName();
+    const QString fileName = GameFolder::shown(path);
     const ReadResult<TextFile> f = readTextFile(path, kMoveFileLimit);
     if (f.status == ReadStatus::Missing)
         return {};

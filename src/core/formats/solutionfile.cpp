@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/solutionfile.h"
 
+#include "core/gamefolder.h"
+
 #include <QFileInfo>
 
 namespace tarvu {
@@ -14,7 +16,7 @@ bool solutionFileExists(const QString& path) {
 }
 
 ReadResult<MoveLog> readSolutionFile(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
+    const QString name = GameFolder::shown(path);
     ReadResult<MoveLog> r;
     const ReadResult<TextFile> f = readTextFile(path, kMoveFileLimit);
     r.status = f.status;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/stagefile.h"
 
+#include "core/gamefolder.h"
+
 #include <QFileInfo>
 
 namespace tarvu {
@@ -76,7 +78,7 @@ StageLine parseStageLine(const QString& line) {
 }
 
 ReadResult<Stage> readStage(const QString& path, int stage) {
-    const QString name = QFileInfo(path).fileName();
+    const QString name = GameFolder::shown(path);
     ReadResult<Stage> r;
     const ReadResult<TextFile> f = readTextFile(path, kStageFileLimit);
     r.status = f.status;

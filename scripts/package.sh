@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# package.sh: builds the Debian package tarvu_<version>-1_<arch>.deb in build-deb/ from a Release
+# build with Debian's standard compiler and linker flags, and prints its path. Needs what
+# `setup.sh test` installs (dpkg-shlibdeps of dpkg-dev finds the package's dependencies).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${DEB_BUILD_DIR:-build-deb}
+# Every hardening Debian offers, binding at load time included.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DTARVU_BUILD_TESTS=OFF -DTARVU_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+(cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
+ls "$PWD/$build"/tarvu_*.deb
