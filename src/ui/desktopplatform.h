@@ -9,4 +9,10 @@ namespace tarvu {
 
 std::unique_ptr<Platform> makeDesktopPlatform();
 
+// The owner name: on Windows the registered owner, elsewhere the account's full name; "不明"
+// when there is none.
+QString accountOwnerName();
+// The full name in a passwd comment field (its first comma-separated part), or "不明".
+QString ownerNameFromGecos(const char* gecos);
+
 } // namespace tarvu

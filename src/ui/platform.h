@@ -61,10 +61,4 @@ QString titleOf(Message::Kind kind);
 // Shows what a command has to tell the player, each message in its box, in order.
 void tell(Platform& platform, QWidget* parent, const std::vector<Message>& messages);
 
-// The owner name: on Windows the registered owner, elsewhere the account's full name; "不明"
-// when there is none.
-QString accountOwnerName();
-// The full name in a passwd comment field (its first comma-separated part), or "不明".
-QString ownerNameFromGecos(const char* gecos);
-
 } // namespace tarvu

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "support/gamefixture.h"
 #include "ui/characterpicture.h"
+#include "ui/desktopplatform.h"
 #include "ui/fonts.h"
 #include "ui/platform.h"
 #include "ui/qttranslation.h"
