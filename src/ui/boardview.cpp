@@ -15,12 +15,15 @@ namespace tarvu {
 
 namespace {
 
+// The picture of tile type t is the bitmap resource 100 + t.
+constexpr int kTileBitmapBase = 100;
+
 // Tile pictures are decoded once and shared by every stage load.
 const QPixmap& tilePicture(int type) {
     static std::array<QPixmap, kTileTypeCount> cache;
     QPixmap& p = cache[std::size_t(type)];
     if (p.isNull())
-        p = QPixmap(QStringLiteral(":/bitmap/%1.png").arg(100 + type));
+        p = QPixmap(QStringLiteral(":/bitmap/%1.png").arg(kTileBitmapBase + type));
     return p;
 }
 

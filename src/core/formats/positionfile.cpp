@@ -65,7 +65,7 @@ ReadResult<SavedPosition> parsePositionText(const QString& text, const QString& 
     SavedPosition p;
     const auto stage = numberIn(r, 1, kStageCount, &ended);
     if (!stage)
-        return damaged(QStringLiteral("面番号が 1～100 ではありません"));
+        return damaged(QStringLiteral("面番号が 1～%1 ではありません").arg(kStageCount));
     p.stage = int(*stage);
     const auto moveCount = numberIn(r, 0, kMaxCount, &ended);
     if (!moveCount)
