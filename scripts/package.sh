@@ -8,10 +8,17 @@ cd "$(dirname "$0")/.."
 build=${DEB_BUILD_DIR:-build-deb}
 # Every hardening Debian offers, binding at load time included.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+mkdir -p "$build"
+log="$build/package.log"
+step() {
+    "$@" >>"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+}
+: >"$log"
+step cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DTARVU_BUILD_TESTS=OFF -DTARVU_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
-(cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+step cmake --build "$build" -j"$(nproc)"
+rm -f "$build"/tarvu_*.deb
+(cd "$build" && step cpack -G DEB)
 ls "$PWD/$build"/tarvu_*.deb

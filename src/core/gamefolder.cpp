@@ -36,7 +36,7 @@ GameFolder GameFolder::locate(const QString& programFolder, const QString& xdgDa
 }
 
 QString GameFolder::stageFile() const {
-    const QString own = m_player + QLatin1StringView(kStageFileName);
+    QString own = m_player + QLatin1StringView(kStageFileName);
     if (installed() && QFileInfo::exists(own))
         return own;
     return m_data + QLatin1StringView(kStageFileName);
