@@ -9,7 +9,7 @@ build=${DEB_BUILD_DIR:-build-deb}
 # Every hardening Debian offers, binding at load time included.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 mkdir -p "$build"
-log="$build/package.log"
+log="$PWD/$build/package.log"
 step() {
     "$@" >>"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 }
