@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#include "ui/platform.h"
+
+namespace tarvu {
+
+Platform::~Platform() = default;
+
+QString titleOf(Message::Kind kind) {
+    switch (kind) {
+    case Message::Kind::Error:
+        return QStringLiteral("エラー");
+    case Message::Kind::Confirmation:
+        return QStringLiteral("確　認");
+    case Message::Kind::Notice:
+        return QStringLiteral("通　知");
+    case Message::Kind::Report:
+        break;
+    }
+    return QStringLiteral("報　告");
+}
+
+void tell(Platform& platform, QWidget* parent, const std::vector<Message>& messages) {
+    for (const Message& m : messages)
+        platform.message(parent, m.text, titleOf(m.kind));
+}
+
+} // namespace tarvu
