@@ -57,11 +57,6 @@ PlayField::Tick PlayField::tick() {
     return t;
 }
 
-void PlayField::abandonMove() {
-    m_move.reset();
-    m_ticksDone = 0;
-}
-
 CellTypes PlayField::cellTypesAfterMove() const {
     CellTypes t = cellTypes();
     if (m_move && m_move->slide)

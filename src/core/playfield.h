@@ -59,8 +59,6 @@ public:
     // One tick of the animation: nothing when no move is in progress. The board changes on the
     // tenth tick of a move only.
     Tick tick();
-    // Drops the move in progress; the board stays as it was before it.
-    void abandonMove();
 
     // The board as it will stand once the move in progress has ended.
     [[nodiscard]] CellTypes cellTypesAfterMove() const;

@@ -368,10 +368,9 @@ Outcome Session::writeSolutionFile() {
 Outcome Session::mergeRecords(const QString& folderAnswer, MergeSource source) {
     const QString path = mergeSourcePath(folderAnswer, source);
     const QString missing = QStringLiteral("指定のファイルは存在しません。");
-    // A folder of that name is no file; a device, a pipe or a file too large to be a record file
-    // is refused by the reader, which names it.
-    const QFileInfo info(path);
-    if ((!info.exists() && !info.isSymLink()) || info.isDir())
+    // A folder of that name is no file either; a device, a pipe or a file too large to be a
+    // record file is refused by the reader, which names it.
+    if (QFileInfo(path).isDir())
         return Outcome::error(missing);
     const MergeOutcome merged = mergeRecordFile(m_folder.recordFile(), m_records, path, source);
     switch (merged.status) {

@@ -17,10 +17,16 @@ bool isText(const Field& f) {
     return f && !f->malformed && !f->text.contains(u'\r') && !f->text.contains(u'\n');
 }
 
-// One entry from its four fields. Its texts are kept whatever the shape; its count only when the
+// The next entry's four fields. Its texts are kept whatever the shape; its count only when the
 // entry is well-formed, and then only a count of 1 and more, since below 1 there is no record.
-RecordEntry entryOf(const Field& date, const Field& time, const Field& count, const Field& name,
-                    bool* wellFormed) {
+// *started tells whether the reader held a field at all.
+RecordEntry nextEntry(FieldReader& reader, bool* wellFormed, bool* started = nullptr) {
+    const Field date = reader.next();
+    const Field time = reader.next();
+    const Field count = reader.next();
+    const Field name = reader.next();
+    if (started)
+        *started = date.has_value();
     RecordEntry e;
     e.date = date ? date->text : QString();
     e.time = time ? time->text : QString();
@@ -39,18 +45,14 @@ RecordEntry entryOf(const Field& date, const Field& time, const Field& count, co
 RecordText readAsStream(const QString& text) {
     RecordText r;
     FieldReader reader(text);
-    int stage = 1;
-    for (; stage <= kStageCount; ++stage) {
-        const Field date = reader.next();
-        const Field time = reader.next();
-        const Field count = reader.next();
-        const Field name = reader.next();
-        if (!date)
-            break;
+    for (int stage = 1; stage <= kStageCount; ++stage) {
         bool ok = false;
-        RecordEntry e = entryOf(date, time, count, name, &ok);
-        r.table[stage] = e;
-        if (!ok || !name)
+        bool started = false;
+        RecordEntry e = nextEntry(reader, &ok, &started);
+        if (!started)
+            break;
+        r.table[stage] = std::move(e);
+        if (!ok)
             break;
         ++r.entries;
     }
@@ -69,12 +71,8 @@ RecordText readByLine(const QString& text) {
             continue;
         }
         FieldReader reader(lines[std::size_t(stage - 1)]);
-        const Field date = reader.next();
-        const Field time = reader.next();
-        const Field count = reader.next();
-        const Field name = reader.next();
         bool ok = false;
-        r.table[stage] = entryOf(date, time, count, name, &ok);
+        r.table[stage] = nextEntry(reader, &ok);
         if (ok && reader.atEnd())
             ++r.entries;
         else {
