@@ -1,13 +1,61 @@
 // SPDX-License-Identifier: MIT
 // The shared text conventions: field reading, quoting, decoding and the atomic write.
+#include "core/formats/stagefile.h"
 #include "core/formats/textio.h"
 #include "support/coretest.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace tarvu;
+
+namespace {
+
+#ifdef Q_OS_LINUX
+// Makes a folder append-only for as long as it lives: files can be made and written in it, but
+// no name in it can be removed or replaced, so the rename that ends an atomic write fails.
+// Needs root and a file system with the attribute (ext4 has it, tmpfs has not).
+class AppendOnlyFolder {
+public:
+    explicit AppendOnlyFolder(const QString& dir) : m_dir(dir) { m_active = set(true); }
+    ~AppendOnlyFolder() {
+        if (m_active)
+            set(false);
+    }
+    AppendOnlyFolder(const AppendOnlyFolder&) = delete;
+    AppendOnlyFolder& operator=(const AppendOnlyFolder&) = delete;
+    [[nodiscard]] bool active() const { return m_active; }
+
+private:
+    bool set(bool on) const {
+        const int fd = ::open(QFile::encodeName(m_dir).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+
+    QString m_dir;
+    bool m_active = false;
+};
+#endif
+
+} // namespace
 
 class TstTextio : public QObject {
     Q_OBJECT
@@ -21,8 +69,12 @@ private Q_SLOTS:
     void decodesShiftJis_data();
     void decodesShiftJis();
     void readTextFileStatus();
+    void fileOfTheLimitIsRead_data();
+    void fileOfTheLimitIsRead();
+    void fileLargerThanItsReportedSizeIsStopped();
     void atomicWriteReplaces();
     void failedWriteKeepsOldFile();
+    void failedRenameKeepsOldFile();
 };
 
 void TstTextio::fieldReader_data() {
@@ -158,6 +210,56 @@ void TstTextio::readTextFileStatus() {
              ReadStatus::Unreadable);
 }
 
+void TstTextio::fileOfTheLimitIsRead_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("one byte under the limit") << kStageFileLimit - 1 << true;
+    QTest::newRow("exactly the limit") << kStageFileLimit << true;
+    QTest::newRow("one byte over the limit") << kStageFileLimit + 1 << false;
+}
+
+// A stage file padded with blanks to a size around its reader's limit: the reader takes every
+// file up to the limit itself, and refuses the first byte beyond it.
+void TstTextio::fileOfTheLimitIsRead() {
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"tarvu.dat"_s);
+    QByteArray bytes = "5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,0\r\n";
+    bytes += QByteArray(size - bytes.size() - 2, ' ') + "\r\n";
+    QCOMPARE(qint64(bytes.size()), size);
+    QVERIFY(coretest::writeBytes(path, bytes));
+    const ReadResult<TextFile> f = readTextFile(path, kStageFileLimit);
+    QCOMPARE(f.status, read ? ReadStatus::Ok : ReadStatus::Unreadable);
+    if (read)
+        QCOMPARE(qint64(f.value.bytes.size()), size);
+    else
+        QVERIFY2(f.error.contains(u"大きすぎます"_s), qPrintable(f.error));
+    const ReadResult<Stage> stage = readStage(path, 1);
+    QCOMPARE(stage.ok(), read);
+}
+
+// Files under /proc report a size of 0 and hold more: only the count of bytes actually read can
+// stop such a file at the limit. The file is only read, never written.
+void TstTextio::fileLargerThanItsReportedSizeIsStopped() {
+    const QString path = u"/proc/self/status"_s;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() != 0)
+        QSKIP("needs a /proc file that reports a size of 0");
+    const qint64 limit = 16;
+    QCOMPARE(checkReadable(path, limit), ReadStatus::Ok); // the reported size passes the check
+    const ReadResult<TextFile> small = readTextFile(path, limit);
+    QCOMPARE(small.status, ReadStatus::Unreadable);
+    QVERIFY2(small.error.contains(u"大きすぎます"_s), qPrintable(small.error));
+    QVERIFY(small.value.bytes.isEmpty());
+    // With room enough the same file reads whole.
+    const ReadResult<TextFile> whole = readTextFile(path, kSettingsFileLimit);
+    QCOMPARE(whole.status, ReadStatus::Ok);
+    QVERIFY(whole.value.text.startsWith(u"Name:"_s));
+    QVERIFY(whole.value.bytes.size() > limit);
+}
+
 void TstTextio::atomicWriteReplaces() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -184,6 +286,33 @@ void TstTextio::failedWriteKeepsOldFile() {
     QCOMPARE(coretest::entries(dir.path()), QStringList{u"f.txt"_s});
 #else
     QSKIP("needs a Unix system to make writes fail");
+#endif
+}
+
+// The new file is written but cannot be renamed over the old one: the writer says it failed, and
+// the old file is still there, whole.
+void TstTextio::failedRenameKeepsOldFile() {
+#ifdef Q_OS_LINUX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(u"folder"_s);
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + u"/f.txt"_s;
+    const QByteArray old = "old content\r\n";
+    QVERIFY(coretest::writeBytes(path, old));
+    // Declared after the temporary folder, so that it is cleared before the folder is removed.
+    const AppendOnlyFolder lock(folder);
+    if (!lock.active())
+        QSKIP("cannot make a folder append-only here: needs root and a file system that has the "
+              "attribute (tmpfs has not)");
+    // The folder still takes new files: only the rename is stopped.
+    QVERIFY(coretest::writeBytes(folder + u"/probe"_s, "x"));
+    const WriteResult w = writeTextFileAtomic(path, u"new content\r\n"_s);
+    QVERIFY(!w.ok);
+    QVERIFY(!w.reason.isEmpty());
+    QCOMPARE(coretest::readBytes(path), old);
+#else
+    QSKIP("needs the Linux append-only folder attribute");
 #endif
 }
 
