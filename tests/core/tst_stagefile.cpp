@@ -80,6 +80,12 @@ void TestStageFile::malformed_data() {
                                     << "余分なカンマ";
     QTest::newRow("huge number") << "5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,99999999999999999999"
                                  << "数値ではありません";
+    // Ten digits are refused before they are read: 4294967301 would wrap to tile type 5 in 32 bits.
+    QTest::newRow("ten-digit type") << "4294967301,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,1"
+                                    << "「4294967301」は数値ではありません";
+    // Nine digits are a number, and out of range as a tile type.
+    QTest::newRow("nine-digit type") << "123456789,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,1"
+                                     << "種類 123456789 は";
     QTest::newRow("letters after the digits") << "5,5,12ab,5,5,5,5,5,5,5,5,5,5,5,5,5,0"
                                               << "「12ab」は数値ではありません";
     // A blank ends a number as a comma does, so blanks can make a line too long.
