@@ -25,6 +25,8 @@ private Q_SLOTS:
     void packing();
     void optimum_data();
     void optimum();
+    void limit_data();
+    void limit();
     void setGrowsAndClears();
     void writtenSolutionReplaysToTheExit();
     void generatorIsReproducibleAndFiltered();
@@ -111,6 +113,40 @@ void TestSolver::optimum() {
     QCOMPARE(solver.solve(stage, walk).moves, walkOnlyMoves);
 }
 
+void TestSolver::limit_data() {
+    QTest::addColumn<Stage>("stage");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("outcome"); // a solve::Outcome
+    QTest::addColumn<int>("explored");
+    const Stage grass = makeStage({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12}, 15);
+    const Stage road = makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 5, 5, 5, 5}, 12);
+    const int solved = int(solve::Outcome::Solved), unsolvable = int(solve::Outcome::Unsolvable),
+              reached = int(solve::Outcome::LimitReached);
+    // Riding grass reaches 16 positions and never gets out; the straight road is out in 4 moves
+    // after 4 positions.
+    QTest::newRow("no limit") << grass << 0 << unsolvable << 16;
+    QTest::newRow("one under the positions") << grass << 15 << reached << 15;
+    QTest::newRow("exactly the positions") << grass << 16 << reached << 16;
+    QTest::newRow("one over the positions") << grass << 17 << unsolvable << 16;
+    QTest::newRow("road: the limit before the exit") << road << 4 << reached << 4;
+    QTest::newRow("road: one more position") << road << 5 << solved << 4;
+}
+
+// A search that reaches its limit gives up, even when it would have ended there anyway.
+void TestSolver::limit() {
+    QFETCH(Stage, stage);
+    QFETCH(int, limit);
+    QFETCH(int, outcome);
+    QFETCH(int, explored);
+    Solver solver;
+    Options o;
+    o.limit = std::size_t(limit);
+    const Result r = solver.solve(stage, o);
+    QCOMPARE(int(r.outcome), outcome);
+    QCOMPARE(int(r.explored), explored);
+    QCOMPARE(r.moves, outcome == int(solve::Outcome::Solved) ? 4 : -1);
+}
+
 void TestSolver::setGrowsAndClears() {
     PositionSet set;
     const std::size_t start = set.capacity();
@@ -137,7 +173,9 @@ void TestSolver::setGrowsAndClears() {
     capped.limit = 200000;
     const Result r = solver.solve(big, capped);
     QCOMPARE(r.outcome, solve::Outcome::LimitReached);
-    QVERIFY(r.explored >= capped.limit);
+    // It gives up in the batch that reaches the limit: 16 positions expanded add at most 64.
+    QVERIFY2(r.explored >= capped.limit && r.explored < capped.limit + 64,
+             QByteArray::number(qulonglong(r.explored)).constData());
     QCOMPARE(
         solver.solve(makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 5, 0, 5, 5}, 12))
             .moves,
