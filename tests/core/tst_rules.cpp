@@ -117,7 +117,7 @@ void TestRules::decide_data() {
     QTest::addColumn<Stage>("stage");
     QTest::addColumn<QString>("letter");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("next");
+    QTest::addColumn<int>("next"); // -1: a refusal at the board's edge, with no cell looked at
     const int R = int(MoveKind::Refused), S = int(MoveKind::Slide), W = int(MoveKind::Walk),
               X = int(MoveKind::Exit);
     const int all[16] = {11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11};
@@ -153,19 +153,19 @@ void TestRules::decide_data() {
         << 1;
     QTest::newRow("5 right onto 1 refused")
         << makeStage({5, 1, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 0) << "R" << R
-        << -1;
+        << 1;
     QTest::newRow("6 down onto 1")
         << makeStage({6, 12, 12, 12, 1, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 0) << "D" << W
         << 4;
     QTest::newRow("6 right refused: no road out")
         << makeStage({6, 5, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 0) << "R" << R
-        << -1;
+        << 1;
     QTest::newRow("3 left onto 4 (right,down)")
         << makeStage({4, 3, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 1) << "L" << W
         << 0;
     QTest::newRow("9 up onto 9 refused: 9 has no road down")
         << makeStage({12, 9, 12, 12, 12, 9, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 5) << "U" << R
-        << -1;
+        << 1;
     QTest::newRow("7 up onto 3") << makeStage({12, 3, 12, 12, 12, 7, 12, 12, 12, 12, 12, 12, 12, 12,
                                                12, 12},
                                               5)
@@ -176,7 +176,7 @@ void TestRules::decide_data() {
         << 1;
     QTest::newRow("grass towards a tile refused")
         << makeStage({12, 12, 0, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 0) << "R" << R
-        << -1;
+        << 1;
     QTest::newRow("6 slides left with no road that way")
         << makeStage({0, 6, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 1) << "L" << S
         << 0;
@@ -197,11 +197,19 @@ void TestRules::decide() {
     QFETCH(int, next);
     const std::optional<Direction> d = directionOfLetter(letter.at(0));
     QVERIFY(d);
-    const MoveDecision m =
-        decideMove(stage.start, *d, [&](int c) { return int(stage.types[std::size_t(c)]); });
+    // A look past the board's edge is a fault of its own; it reads as grass here, so that it
+    // cannot land on a cell of the board by chance.
+    bool offBoard = false;
+    const MoveDecision m = decideMove(stage.start, *d, [&](int c) {
+        if (c < 0 || c >= kCellCount) {
+            offBoard = true;
+            return 12;
+        }
+        return int(stage.types[std::size_t(c)]);
+    });
+    QVERIFY(!offBoard);
     QCOMPARE(int(m.kind), kind);
-    if (m.kind != MoveKind::Refused)
-        QCOMPARE(m.destination, next);
+    QCOMPARE(m.destination, next);
 }
 
 void TestRules::moveLog_data() {
