@@ -9,10 +9,13 @@
 #include "ui/fonts.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 
@@ -81,6 +84,8 @@ private Q_SLOTS:
     void failedSolutionWriteShowsNoNotice();
     void opensOnceAfterTheExitMove();
     void onlyTheCloseButtonCloses();
+    void windowSystemCloseIsRefused();
+    void betterEntriesFromAnotherCopyAreShown();
     void damagedRecordFileIsSaidAndKept();
     void unreadableRecordFileIsNeverReplaced();
 };
@@ -193,7 +198,7 @@ void TestCompletionDialog::decision() {
                       : QStringList{kOldRecord.date, kOldRecord.time,
                                     QString::number(previous) + u"手"_s, kOldRecord.name};
     QCOMPARE(texts(&d, true), oldColumn);
-    const QString today = recordDateText(fx.platform.clock);
+    const QString today = u"2026/12/20"_s;
     QCOMPARE(texts(&d, false),
              (QStringList{today, u"21:05"_s, QString::number(run) + u"手"_s, u"山田太郎"_s}));
     QVERIFY(fx.platform.messages.empty());
@@ -332,7 +337,7 @@ void TestCompletionDialog::opensOnceAfterTheExitMove() {
     QCOMPARE(fx.platform.modalTitles, std::vector<QString>{u" おつかれさま"_s});
 
     QCOMPARE(panelWhileOpen, u"記録なし"_s);
-    const QString today = recordDateText(fx.platform.clock);
+    const QString today = u"2026/12/20"_s; // the scripted clock's day
     QCOMPARE(fx.label("recordDate")->text(), today);
     QCOMPARE(fx.label("recordTime")->text(), u"09:05"_s);
     QCOMPARE(fx.label("recordMoves")->text(), u"4手"_s);
@@ -373,6 +378,51 @@ void TestCompletionDialog::onlyTheCloseButtonCloses() {
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(!QFileInfo::exists(fx.path(u"tarvu.5"_s)));
     QVERIFY(fx.platform.messages.empty());
+}
+
+// The window system's close (the title bar, Alt+F4) is refused; the program's own close goes
+// through.
+void TestCompletionDialog::windowSystemCloseIsRefused() {
+    Fixture fx;
+    fx.finishedRun(5, 0, u"RRRR"_s);
+    CompletionDialog d(*fx.session, fx.platform, fx.window.get());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QVERIFY(d.windowHandle());
+    // A close from the window system reaches the dialog's window as a spontaneous close event,
+    // which is how Qt delivers it; QWindow::close() would count as the program's own.
+    QCloseEvent fromWindowSystem;
+    QSpontaneKeyEvent::setSpontaneous(&fromWindowSystem);
+    QCoreApplication::sendEvent(d.windowHandle(), &fromWindowSystem);
+    QVERIFY(!fromWindowSystem.isAccepted());
+    QVERIFY(d.isVisible());
+    QVERIFY(d.close());
+    QVERIFY(!d.isVisible());
+    QVERIFY(!QFileInfo::exists(fx.path(u"tarvu.5"_s)));
+}
+
+// Another copy of the game has written better records since this one started: the new record's
+// save keeps them, and the record panel and the stage list show them at once.
+void TestCompletionDialog::betterEntriesFromAnotherCopyAreShown() {
+    Fixture fx;
+    QCOMPARE(fx.label("recordDate")->text(), u"記録なし"_s);
+    RecordTable other;
+    other[1] = {u"2026/12/19"_s, u"08:00"_s, 2, u"別の人"_s};
+    other[6] = {u"2026/12/18"_s, u"07:00"_s, 9, u"別の人"_s};
+    QVERIFY(saveRecordFile(fx.folder().recordFile(), other).ok);
+    fx.platform.onModal = [](QDialog* d) { d->accept(); };
+    for (int i = 0; i < 4; ++i)
+        fx.move(Qt::Key_Right);
+    QCOMPARE(fx.platform.modalTitles, std::vector<QString>{u" おつかれさま"_s});
+    QVERIFY(fx.platform.messages.empty());
+    QCOMPARE(fx.label("recordDate")->text(), u"2026/12/19"_s);
+    QCOMPARE(fx.label("recordMoves")->text(), u"2手"_s);
+    QCOMPARE(fx.label("recordName")->text(), u"別の人"_s);
+    QCOMPARE(fx.session->records()[1], other[1]);
+    QCOMPARE(fx.session->records()[6], other[6]);
+    const ReadResult<RecordText> read = readRecordFile(fx.folder().recordFile());
+    QCOMPARE(read.status, ReadStatus::Ok);
+    QVERIFY(read.value.table == fx.session->records());
 }
 
 // A record file with a damaged line: one box at start-up names the file and the stage lost; every
