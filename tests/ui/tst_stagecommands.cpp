@@ -7,6 +7,7 @@
 #include "ui/fonts.h"
 #include "ui/stagedialog.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
@@ -65,8 +66,9 @@ struct Fixture : test::StraightRoadGame {
     }
 };
 
-// A table with a record on stage 2, on stage 3 (with a solution file), a five-digit count on
-// stage 4, and a solution file without a record on stage 5; written before the start-up.
+// A table with a record on stage 2 (and a folder named like its solution file, which is no
+// file), on stage 3 (with a solution file), a five-digit count on stage 4, and a solution file
+// without a record on stage 5; written before the start-up.
 void fillRecords(test::GameFixture& fx) {
     RecordTable t;
     t[2] = {u"2026/12/20"_s, u"09:05"_s, 30, u"山田"_s};
@@ -75,9 +77,10 @@ void fillRecords(test::GameFixture& fx) {
     QVERIFY(saveRecordFile(fx.folder().recordFile(), t).ok);
     QVERIFY(writeBytes(fx.path(u"tarvu.3"_s), "\"RRRR\"\r\n"));
     QVERIFY(writeBytes(fx.path(u"tarvu.5"_s), "\"RRRR\"\r\n"));
+    QVERIFY(QDir(fx.dir.path()).mkdir(u"tarvu.2"_s));
 }
 
-enum class Choice { OkUntouched, ClickThenOk, DoubleClick, Cancel, Unclosed };
+enum class Choice { OkUntouched, ClickThenOk, DoubleClick, Cancel, Escape };
 
 void clickRow(QListWidget* list, int row, bool twice) {
     list->scrollToItem(list->item(row));
@@ -116,6 +119,8 @@ private Q_SLOTS:
     void confirmation();
     void commandDuringReplay_data();
     void commandDuringReplay();
+    void failedCommandWithoutABoard_data();
+    void failedCommandWithoutABoard();
 };
 
 void TestStageCommands::layout() {
@@ -242,7 +247,7 @@ void TestStageCommands::choose_data() {
     QTest::newRow("Cancel") << Choice::Cancel << 42 << 3 << false;
     QTest::newRow("header then OK") << Choice::ClickThenOk << 0 << 3 << false;
     QTest::newRow("header double click") << Choice::DoubleClick << 0 << 3 << false;
-    QTest::newRow("closed another way (Esc)") << Choice::Unclosed << 42 << 3 << false;
+    QTest::newRow("closed with Esc") << Choice::Escape << 42 << 3 << false;
 }
 
 // "任意の面へ" on stage 3 after one move (the confirmation answered Yes).
@@ -258,6 +263,7 @@ void TestStageCommands::choose() {
     int dialogs = 0;
     std::optional<int> chosenAfterOk;
     std::optional<int> chosen;
+    bool closedByEsc = false;
     fx.platform.onModal = [&](QDialog* dlg) {
         auto* r = qobject_cast<StageDialog*>(dlg);
         QVERIFY(r);
@@ -279,14 +285,20 @@ void TestStageCommands::choose() {
             clickRow(list, row, false);
             QTest::mouseClick(in<QPushButton>(r, "cancel"), Qt::LeftButton);
             break;
-        case Choice::Unclosed:
+        case Choice::Escape:
+            // The dialog must close on the key itself: one still open afterwards would be
+            // closed by the scripted platform as Cancel does.
             clickRow(list, row, false);
+            QTest::keyClick(list, Qt::Key_Escape);
+            closedByEsc = !r->isVisible() && r->result() == QDialog::Rejected;
             break;
         }
         chosen = r->chosenStage();
     };
     fx.trigger("chooseStage");
     QCOMPARE(dialogs, 1);
+    if (choice == Choice::Escape)
+        QVERIFY(closedByEsc);
     QCOMPARE(confirmations(fx.platform), 1);
     // OK takes the line clicked; the header line is no stage.
     if (choice == Choice::ClickThenOk) {
@@ -402,6 +414,31 @@ void TestStageCommands::commandDuringReplay() {
     QCOMPARE(fx.session->board().characterCell(), cell);
     QCOMPARE(fx.session->moveCount(), std::int16_t(0));
     QVERIFY(fx.session->board().consistent());
+}
+
+void TestStageCommands::failedCommandWithoutABoard_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("stage"); // the stage asked for, and shown
+    QTest::newRow("next") << u"nextStage"_s << 2;
+    QTest::newRow("choose") << u"chooseStage"_s << 9;
+}
+
+// A stage file that cannot be read leaves no board from the start. A stage command then fails
+// too, with its error, and the stage label shows the stage asked for all the same.
+void TestStageCommands::failedCommandWithoutABoard() {
+    QFETCH(QString, command);
+    QFETCH(int, stage);
+    Fixture fx([](test::StraightRoadGame& f) { f.writeStages({"1,2,3"}); });
+    QVERIFY(!fx.session->board().hasBoard());
+    QCOMPARE(fx.platform.messages.size(), std::size_t(1));
+    QCOMPARE(fx.label("stageNumber")->text(), u" 1"_s);
+    fx.platform.onModal = chooseLineNine;
+    fx.trigger(command.toLatin1().constData());
+    QVERIFY(!fx.session->board().hasBoard());
+    QCOMPARE(fx.platform.messages.size(), std::size_t(2));
+    QCOMPARE(fx.platform.messages[1].title, u"エラー"_s);
+    QCOMPARE(fx.session->stage(), stage);
+    QCOMPARE(fx.label("stageNumber")->text(), u" "_s + QString::number(stage));
 }
 
 QTEST_MAIN(TestStageCommands)
