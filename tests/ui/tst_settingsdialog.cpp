@@ -90,6 +90,7 @@ private Q_SLOTS:
     void preview();
     void ok_data();
     void ok();
+    void okWithAFailingStore_data();
     void okWithAFailingStore();
     void cancelAndCloseBoxChangeNothing_data();
     void cancelAndCloseBoxChangeNothing();
@@ -343,17 +344,31 @@ void TestSettingsDialog::ok() {
     QCOMPARE(characterShown(f).pixel(16, 16), img.pixel(16, 16));
 }
 
-// A store that does not take the writes: OK still applies the settings for this run, and one box
-// names the settings file.
+void TestSettingsDialog::okWithAFailingStore_data() {
+    QTest::addColumn<bool>("external"); // the picture file is chosen; else the built-in picture
+    QTest::newRow("back to the built-in picture") << false;
+    QTest::newRow("a picture file") << true;
+}
+
+// A store that does not take the writes: OK still applies the settings for this run, hands every
+// one of them to the store all the same (a later write may well succeed), and one box names the
+// settings file.
 void TestSettingsDialog::okWithAFailingStore() {
+    QFETCH(bool, external);
     GameFixture f;
-    startWith(f);
+    const QString picture = test::writePicture(f.path(QStringLiteral("c.png")), {32, 32}, kRed);
+    QVERIFY(!picture.isEmpty());
+    startWith(f, external ? QString() : picture);
+    const QImage builtIn = builtInCharacter().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(characterShown(f) == builtIn, external); // the other picture is shown beforehand
     f.platform.storeWritable = false;
     bool closed = false;
     f.platform.onModal = [&](QDialog* d) {
         const Parts p(*d);
         p.playerName->setText(QStringLiteral("花子"));
         p.soundOff->setChecked(true);
+        (external ? p.fromFile : p.builtIn)->click();
+        p.file->setText(external ? picture : QString());
         p.ok->click();
         closed = !d->isVisible();
     };
@@ -361,6 +376,16 @@ void TestSettingsDialog::okWithAFailingStore() {
     QVERIFY(closed);
     QCOMPARE(f.session->playerName(), QStringLiteral("花子"));
     QVERIFY(f.session->warningSoundOff());
+    std::vector<QString> writes{QStringLiteral("Option/PlayerName=花子"),
+                                QStringLiteral("Option/BeepSw=1"),
+                                QStringLiteral("Option/Character=")};
+    if (external)
+        writes.push_back(QStringLiteral("Option/Character=") + picture);
+    QCOMPARE(f.platform.storeWrites, writes);
+    if (external)
+        QCOMPARE(QColor(characterShown(f).pixel(16, 16)), kRed);
+    else
+        QCOMPARE(characterShown(f), builtIn);
     QCOMPARE(f.platform.messages.size(), std::size_t(1));
     QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
     QVERIFY2(f.platform.messages[0].text.contains(f.platform.settingsLocation()),
