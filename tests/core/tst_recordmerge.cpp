@@ -167,16 +167,21 @@ void TstRecordMerge::msdosLines() {
     QFETCH(QString, time);
     QFETCH(int, count);
     QFETCH(QString, name);
-    // An earlier line must not leak into this one.
-    QVERIFY(splitMsdosLine(u"a,b,96-01-02,t,99,f,left over"_s).moves);
-    const IncomingRecord r = splitMsdosLine(line);
-    QCOMPARE(r.moves.has_value(), valid);
-    if (!valid)
-        return;
-    QCOMPARE(int(*r.moves), count);
-    QCOMPARE(r.date, date);
-    QCOMPARE(r.time, time);
-    QCOMPARE(r.name, name);
+    // The line alone, and as the second line of a file after a line with fields left over: the
+    // earlier line must not leak into this one, nor this one borrow from it.
+    const auto file =
+        parseIncomingMsdos(u"a,b,97-03-04,t,99,f,earlier,left over\r\n"_s + line + u"\r\n"_s);
+    QCOMPARE(file[0].moves.value_or(-1), std::int16_t(99));
+    QCOMPARE(file[0].name, u"earlier"_s);
+    for (const IncomingRecord& r : {splitMsdosLine(line), file[1]}) {
+        QCOMPARE(r.moves.has_value(), valid);
+        if (!valid)
+            continue;
+        QCOMPARE(int(*r.moves), count);
+        QCOMPARE(r.date, date);
+        QCOMPARE(r.time, time);
+        QCOMPARE(r.name, name);
+    }
 }
 
 void TstRecordMerge::msdosFileLines() {
@@ -415,9 +420,10 @@ void TstRecordMerge::failedWriteChangesNothing() {
     QVERIFY(coretest::withWritesFailing(local.path(), [&] {
         const MergeOutcome r =
             mergeRecordFile(folder.recordFile(), t, src, MergeSource::OtherInstallation);
+        // Checked here, where the merge ran: as root that is a child process, whose table the
+        // parent never sees.
         return r.status == MergeStatus::WriteFailed && !r.error.isEmpty() && t == fullTable();
     }));
-    QVERIFY(t == fullTable());
     QCOMPARE(coretest::readBytes(localFile(folder)), before);
     QCOMPARE(coretest::entries(local.path()), QStringList{QLatin1StringView(kRecordFileName)});
 #else
