@@ -21,6 +21,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace tarvu;
@@ -91,6 +94,28 @@ Reader readerFor(const QString& which) {
 const char* const kReaders[] = {"stage file",    "record file",         "saved position",
                                 "solution file", "record merge source", "MS-DOS merge source"};
 
+// Makes a device node of the test's own in its temporary folder: the null device (minor 3) or the
+// zero device (minor 5). A writer that wrongly followed a link to it would replace only this
+// node, never the system's device. Needs root; false where the test cannot make one.
+bool makeDevice(const QString& path, unsigned minor) {
+#ifdef Q_OS_LINUX
+    return geteuid() == 0 &&
+           mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, minor)) == 0;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(minor);
+    return false;
+#endif
+}
+
+bool canMakeDevices() {
+#ifdef Q_OS_LINUX
+    return geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
 // Makes the odd thing under `path`; false when this system cannot.
 bool makeOdd(const QString& kind, const QString& path, const Reader& r) {
     if (kind == u"regular file")
@@ -105,7 +130,7 @@ bool makeOdd(const QString& kind, const QString& path, const Reader& r) {
     if (kind == u"pipe")
         return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     if (kind == u"link to a device")
-        return QFile::link(u"/dev/zero"_s, path);
+        return makeDevice(path + u".zero"_s, 5) && QFile::link(path + u".zero"_s, path);
     if (kind == u"link to nothing")
         return QFile::link(path + u".gone"_s, path);
     if (kind == u"not readable")
@@ -151,10 +176,11 @@ void TstOddFiles::readers() {
     QFETCH(QString, kind);
     QFETCH(QString, why);
     const Reader r = readerFor(reader);
-    // The folder a merge reads from: the record merges keep the directory case to themselves,
-    // since a folder under that name means "no such file" to the player.
-    if (kind == u"folder" && reader.contains(u"merge"_s))
-        QSKIP("a folder named like the source is reported as no file by the merge command");
+    // A folder under the source's name: the merge command tells the player there is no such
+    // file before it reads (the merge buttons' tests show that); the merge itself refuses it and
+    // names it all the same.
+    if (kind == u"link to a device" && !canMakeDevices())
+        QSKIP("the device is one of the test's own, which only root can make");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755));
@@ -184,7 +210,7 @@ void TstOddFiles::writersNeverWriteThroughALink_data() {
     QTest::addColumn<QString>("writer");
     QTest::addColumn<QString>("target");
     for (const char* writer : {"record file", "solution file", "saved position"})
-        for (const char* target : {"/dev/null", "a pipe", "a folder", "nothing"})
+        for (const char* target : {"a device", "a pipe", "a folder", "nothing"})
             QTest::addRow("%s -> %s", writer, target)
                 << QString::fromLatin1(writer) << QString::fromLatin1(target);
 }
@@ -196,8 +222,15 @@ void TstOddFiles::writersNeverWriteThroughALink() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const GameFolder folder(dir.path());
-    QString where = target;
-    if (target == u"a pipe") {
+    // Every target lies in the test's own folder: a writer that follows the link by mistake can
+    // damage nothing else.
+    QString where;
+    if (target == u"a device") {
+        if (!canMakeDevices())
+            QSKIP("the device is one of the test's own, which only root can make");
+        where = dir.filePath(u"null"_s);
+        QVERIFY(makeDevice(where, 3));
+    } else if (target == u"a pipe") {
         where = dir.filePath(u"pipe"_s);
         QCOMPARE(mkfifo(QFile::encodeName(where).constData(), 0600), 0);
     } else if (target == u"a folder") {
@@ -238,7 +271,7 @@ void TstOddFiles::writersNeverWriteThroughALink() {
     if (after.isDir())
         QVERIFY(QDir(where).isEmpty());
     QStringList expected{name};
-    if (target == u"a pipe" || target == u"a folder")
+    if (target != u"nothing")
         expected << QFileInfo(where).fileName();
     expected.sort();
     QCOMPARE(coretest::entries(dir.path()), expected);
