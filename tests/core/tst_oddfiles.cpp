@@ -21,9 +21,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
-#ifdef Q_OS_LINUX
-#include <sys/sysmacros.h>
-#endif
 
 using namespace Qt::StringLiterals;
 using namespace tarvu;
@@ -94,28 +91,6 @@ Reader readerFor(const QString& which) {
 const char* const kReaders[] = {"stage file",    "record file",         "saved position",
                                 "solution file", "record merge source", "MS-DOS merge source"};
 
-// Makes a device node of the test's own in its temporary folder: the null device (minor 3) or the
-// zero device (minor 5). A writer that wrongly followed a link to it would replace only this
-// node, never the system's device. Needs root; false where the test cannot make one.
-bool makeDevice(const QString& path, unsigned minor) {
-#ifdef Q_OS_LINUX
-    return geteuid() == 0 &&
-           mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, minor)) == 0;
-#else
-    Q_UNUSED(path);
-    Q_UNUSED(minor);
-    return false;
-#endif
-}
-
-bool canMakeDevices() {
-#ifdef Q_OS_LINUX
-    return geteuid() == 0;
-#else
-    return false;
-#endif
-}
-
 // Makes the odd thing under `path`; false when this system cannot.
 bool makeOdd(const QString& kind, const QString& path, const Reader& r) {
     if (kind == u"regular file")
@@ -130,7 +105,7 @@ bool makeOdd(const QString& kind, const QString& path, const Reader& r) {
     if (kind == u"pipe")
         return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     if (kind == u"link to a device")
-        return makeDevice(path + u".zero"_s, 5) && QFile::link(path + u".zero"_s, path);
+        return coretest::makeDeviceNode(path + u".zero"_s, 5) && QFile::link(path + u".zero"_s, path);
     if (kind == u"link to nothing")
         return QFile::link(path + u".gone"_s, path);
     if (kind == u"not readable")
@@ -179,7 +154,7 @@ void TstOddFiles::readers() {
     // A folder under the source's name: the merge command tells the player there is no such
     // file before it reads (the merge buttons' tests show that); the merge itself refuses it and
     // names it all the same.
-    if (kind == u"link to a device" && !canMakeDevices())
+    if (kind == u"link to a device" && !coretest::canMakeDeviceNodes())
         QSKIP("the device is one of the test's own, which only root can make");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -226,10 +201,10 @@ void TstOddFiles::writersNeverWriteThroughALink() {
     // damage nothing else.
     QString where;
     if (target == u"a device") {
-        if (!canMakeDevices())
+        if (!coretest::canMakeDeviceNodes())
             QSKIP("the device is one of the test's own, which only root can make");
         where = dir.filePath(u"null"_s);
-        QVERIFY(makeDevice(where, 3));
+        QVERIFY(coretest::makeDeviceNode(where, 3));
     } else if (target == u"a pipe") {
         where = dir.filePath(u"pipe"_s);
         QCOMPARE(mkfifo(QFile::encodeName(where).constData(), 0600), 0);

@@ -469,7 +469,10 @@ void TstRecordFile::noRewriteWithoutTheCopy() {
     const QString path = GameFolder(dir.path()).recordFile();
     const QByteArray damaged = "\"d\",\"t\",7\r\n";
     QVERIFY(coretest::writeBytes(path, damaged));
-    QVERIFY(QFile::link(u"/dev/null"_s, path + u".bak"_s)); // no writer writes through it
+    // A link to a folder of the test's own, which no writer writes through (and which no reader
+    // could hang on, as on a pipe).
+    QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
+    QVERIFY(QFile::link(dir.filePath(u"folder"_s), path + u".bak"_s));
     RecordTable t;
     t[1] = {u"d"_s, u"t"_s, 5, u"n"_s};
     // The plain name is taken by the link, the dated one is free: the copy goes there.

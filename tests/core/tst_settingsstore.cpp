@@ -4,6 +4,7 @@
 // says so.
 #include "core/formats/textio.h"
 #include "core/settings.h"
+#include "support/coretest.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,12 @@ void TestSettingsStore::unusableFile() {
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
 #endif
     } else {
-        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        // A device of the test's own: a store that wrongly wrote through the link would replace
+        // only that.
+        if (!coretest::canMakeDeviceNodes())
+            QSKIP("the device is one of the test's own, which only root can make");
+        QVERIFY(coretest::makeDeviceNode(dir.filePath(u"zero"_s), 5));
+        QVERIFY(QFile::link(dir.filePath(u"zero"_s), path));
     }
     const QFileInfo before(path);
     QtSettingsStore s(path); // returns: a pipe is not opened, so nothing waits for a writer
@@ -89,8 +95,13 @@ void TestSettingsStore::unusableFile() {
     QCOMPARE(after.isSymLink(), before.isSymLink());
     QCOMPARE(after.isDir(), before.isDir());
     QCOMPARE(after.size(), before.size());
+    QStringList entries{u"tarvu.conf"_s};
+    if (kind == u"device")
+        entries << u"zero"_s;
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-             QStringList{u"tarvu.conf"_s});
+             entries);
+    if (kind == u"device")
+        QVERIFY(!QFileInfo(dir.filePath(u"zero"_s)).isFile()); // still the device, not replaced
 }
 
 // A folder that cannot be made (its name is taken by a file), which stops root too.

@@ -19,8 +19,12 @@
 #include <cstdio>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>
 #endif
 
 namespace tarvu {
@@ -99,6 +103,30 @@ inline bool withWritesFailing(const QString& dir, const std::function<bool()>& c
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 #endif
+
+// Whether the test may make device nodes of its own: only root can.
+inline bool canMakeDeviceNodes() {
+#ifdef Q_OS_LINUX
+    return geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+// Makes a device node of the test's own at `path`, inside its temporary folder: the null device
+// (minor 3) or the zero device (minor 5). A link to it stands for a link to a device; a writer
+// that wrongly followed the link would replace only this node, never the system's device.
+// False where the test cannot make one.
+inline bool makeDeviceNode(const QString& path, unsigned minor) {
+#ifdef Q_OS_LINUX
+    return canMakeDeviceNodes() &&
+           mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, minor)) == 0;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(minor);
+    return false;
+#endif
+}
 
 // Runs check as a user whom file permissions stop: directly when the test does not run as root;
 // as root, in a child process that has dropped to uid/gid 65534 (nobody). Returns its result;

@@ -3,6 +3,7 @@
 #include "core/formats/recordfile.h"
 #include "core/formats/textio.h"
 #include "core/settings.h"
+#include "support/coretest.h"
 #include "support/gamefixture.h"
 #include "ui/characterpicture.h"
 #include "ui/desktopplatform.h"
@@ -421,7 +422,11 @@ void TestStartup::characterFileThatCannotBeRead() {
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
 #endif
     } else {
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        // A device of the test's own in its folder, never the system's.
+        if (!coretest::canMakeDeviceNodes())
+            QSKIP("the device is one of the test's own, which only root can make");
+        QVERIFY(coretest::makeDeviceNode(f.path(QStringLiteral("zero")), 5));
+        QVERIFY(QFile::link(f.path(QStringLiteral("zero")), path));
     }
     f.platform.store.insert(QStringLiteral("Option/Character"), path);
     f.start();
