@@ -105,7 +105,8 @@ bool makeOdd(const QString& kind, const QString& path, const Reader& r) {
     if (kind == u"pipe")
         return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     if (kind == u"link to a device")
-        return coretest::makeDeviceNode(path + u".zero"_s, 5) && QFile::link(path + u".zero"_s, path);
+        return coretest::makeDeviceNode(path + u".zero"_s, 5) &&
+               QFile::link(path + u".zero"_s, path);
     if (kind == u"link to nothing")
         return QFile::link(path + u".gone"_s, path);
     if (kind == u"not readable")
