@@ -29,14 +29,14 @@ public:
     explicit AppendOnlyFolder(const QString& dir) : m_dir(dir) { m_active = set(true); }
     ~AppendOnlyFolder() {
         if (m_active)
-            set(false);
+            (void)set(false);
     }
     AppendOnlyFolder(const AppendOnlyFolder&) = delete;
     AppendOnlyFolder& operator=(const AppendOnlyFolder&) = delete;
     [[nodiscard]] bool active() const { return m_active; }
 
 private:
-    bool set(bool on) const {
+    [[nodiscard]] bool set(bool on) const {
         const int fd = ::open(QFile::encodeName(m_dir).constData(), O_RDONLY | O_DIRECTORY);
         if (fd < 0)
             return false;
