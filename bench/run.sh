@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Prints the game's performance figures: start-up time and memory against an empty Qt window,
-# the real duration of a move, idle CPU, the cost of one tick, and the solver's speed.
+# Prints the game's performance figures: start-up time and memory against an empty Qt window
+# with a menu, the real duration of a move, idle CPU, the cost of one tick, and the solver's speed.
 # Usage: bench/run.sh [BUILD_DIR]   (a Release or RelWithDebInfo build with the benchmarks on)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,11 +24,10 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a
 now_ns() { date +%s%N; }
 
 : >"$tmp/game.txt"; : >"$tmp/empty.txt"
+# The game and an empty main window with a menu that links Qt Widgets alone, by turns.
 for i in $(seq "$RUNS"); do
-  for mode in game empty; do
-    m=$([ $mode = game ] && echo startup || echo empty)
-    "$BIN/bench-window" --mode $m --folder "$tmp" --t0 "$(now_ns)" >>"$tmp/$mode.txt"
-  done
+  "$BIN/bench-window" --mode startup --folder "$tmp" --t0 "$(now_ns)" >>"$tmp/game.txt"
+  "$BIN/bench-empty-window" --t0 "$(now_ns)" >>"$tmp/empty.txt"
 done
 g_ms=$(awk '{print $2}' "$tmp/game.txt" | median); e_ms=$(awk '{print $2}' "$tmp/empty.txt" | median)
 g_kb=$(awk '{print $4}' "$tmp/game.txt" | median); e_kb=$(awk '{print $4}' "$tmp/empty.txt" | median)

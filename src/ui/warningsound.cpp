@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <mutex>
 #include <system_error>
+#include <type_traits>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -19,6 +20,9 @@
 #include <mmsystem.h>
 #else
 #include <canberra.h>
+#include <dlfcn.h>
+
+#include <bit>
 #endif
 
 namespace tarvu {
@@ -55,6 +59,43 @@ constexpr auto kRetryPause = 3s;
 constexpr std::uint32_t kBeepId = 1;
 #endif
 
+#ifndef Q_OS_WIN
+// The event-sound library, loaded at the first beep rather than with the program, so that a
+// start-up pays nothing for sound and a machine without the library plays on in silence. It
+// stays loaded to the end: its driver's threads may outlive the context by a moment.
+struct Canberra {
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_set_driver) setDriver = nullptr;
+    decltype(&ca_context_change_props) changeProps = nullptr;
+    decltype(&ca_context_open) open = nullptr;
+    decltype(&ca_context_play) play = nullptr;
+    decltype(&ca_context_cancel) cancel = nullptr;
+    decltype(&ca_context_destroy) destroy = nullptr;
+    decltype(&ca_strerror) strerror = nullptr;
+
+    // Empty when the library and all its functions are there, else why not.
+    QString load() {
+        void* lib = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib)
+            return QString::fromLocal8Bit(dlerror());
+        bool all = true;
+        auto resolve = [lib, &all](auto& function, const char* name) {
+            function = std::bit_cast<std::remove_reference_t<decltype(function)>>(dlsym(lib, name));
+            all = all && function != nullptr;
+        };
+        resolve(create, "ca_context_create");
+        resolve(setDriver, "ca_context_set_driver");
+        resolve(changeProps, "ca_context_change_props");
+        resolve(open, "ca_context_open");
+        resolve(play, "ca_context_play");
+        resolve(cancel, "ca_context_cancel");
+        resolve(destroy, "ca_context_destroy");
+        resolve(strerror, "ca_strerror");
+        return all ? QString() : QStringLiteral("libcanberra.so.0 lacks a function");
+    }
+};
+#endif
+
 // The sound service, used from the sound thread alone.
 class Player {
 public:
@@ -86,13 +127,13 @@ public:
         const QByteArray digest =
             QCryptographicHash::hash(file.value.bytes, QCryptographicHash::Sha256);
         const QByteArray name = "tarvu-beep-" + digest.toHex().left(16);
-        ca_context_cancel(m_context, kBeepId);
-        const int rc = ca_context_play(m_context, kBeepId, CA_PROP_EVENT_ID, name.constData(),
-                                       CA_PROP_MEDIA_FILENAME, QFile::encodeName(path).constData(),
-                                       CA_PROP_CANBERRA_CACHE_CONTROL, "permanent",
-                                       CA_PROP_MEDIA_ROLE, "event", nullptr);
+        m_ca.cancel(m_context, kBeepId);
+        const int rc = m_ca.play(m_context, kBeepId, CA_PROP_EVENT_ID, name.constData(),
+                                 CA_PROP_MEDIA_FILENAME, QFile::encodeName(path).constData(),
+                                 CA_PROP_CANBERRA_CACHE_CONTROL, "permanent", CA_PROP_MEDIA_ROLE,
+                                 "event", nullptr);
         if (rc != CA_SUCCESS)
-            complain(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(ca_strerror(rc))));
+            complain(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(m_ca.strerror(rc))));
 #endif
     }
 
@@ -101,7 +142,7 @@ public:
         PlaySoundW(nullptr, nullptr, 0);
 #else
         if (m_open)
-            ca_context_cancel(m_context, kBeepId);
+            m_ca.cancel(m_context, kBeepId);
 #endif
     }
 
@@ -109,7 +150,7 @@ public:
         stop();
 #ifndef Q_OS_WIN
         if (m_context)
-            ca_context_destroy(m_context);
+            m_ca.destroy(m_context);
         m_context = nullptr;
         m_open = false;
 #endif
@@ -131,30 +172,41 @@ private:
         const auto now = std::chrono::steady_clock::now();
         if (now < m_retryAt)
             return false;
+        if (!m_loaded) {
+            const QString why = m_ca.load();
+            if (!why.isEmpty()) {
+                m_retryAt = std::chrono::steady_clock::time_point::max(); // it will not appear
+                complain(why);
+                return false;
+            }
+            m_loaded = true;
+        }
         int rc = CA_SUCCESS;
         if (!m_context) {
-            rc = ca_context_create(&m_context);
+            rc = m_ca.create(&m_context);
             if (rc == CA_SUCCESS)
                 // PulseAudio or PipeWire's PulseAudio service, the desktop's sound server; never
                 // the sound card directly, which another program may hold.
-                rc = ca_context_set_driver(m_context, "pulse");
+                rc = m_ca.setDriver(m_context, "pulse");
             if (rc == CA_SUCCESS)
-                rc = ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME,
-                                             "Tarvu for Windows", CA_PROP_APPLICATION_ID, "tarvu",
-                                             CA_PROP_APPLICATION_ICON_NAME, "tarvu", nullptr);
+                rc = m_ca.changeProps(m_context, CA_PROP_APPLICATION_NAME, "Tarvu for Windows",
+                                      CA_PROP_APPLICATION_ID, "tarvu",
+                                      CA_PROP_APPLICATION_ICON_NAME, "tarvu", nullptr);
         }
         if (rc == CA_SUCCESS)
-            rc = ca_context_open(m_context);
+            rc = m_ca.open(m_context);
         if (rc != CA_SUCCESS) {
             m_retryAt = now + kRetryPause;
             complain(QStringLiteral("サウンドサーバーにつながりません（%1）")
-                         .arg(QString::fromUtf8(ca_strerror(rc))));
+                         .arg(QString::fromUtf8(m_ca.strerror(rc))));
             return false;
         }
         m_open = true;
         return true;
     }
 
+    Canberra m_ca;
+    bool m_loaded = false;
     ca_context* m_context = nullptr;
     bool m_open = false;
     std::chrono::steady_clock::time_point m_retryAt;
