@@ -88,7 +88,7 @@ def main():
     print("lintian:\n" + (r.stdout.strip() or "(nothing to say)"))
     check(r.returncode == 0, "lintian reports errors")
 
-    # -- dependencies: the desktop's event sounds, no video stack ------------------------------------
+    # -- dependencies: the desktop's event sounds, and no video stack ------------------------------
     fields = {}
     for name in ("Depends", "Recommends"):
         r = subprocess.run(["dpkg-deb", "-f", deb, name], capture_output=True, text=True)
@@ -96,12 +96,13 @@ def main():
                         if d.strip()]
     print("Depends: %s\nRecommends: %s" % (", ".join(fields["Depends"]),
                                            ", ".join(fields["Recommends"])))
-    video = [d for d in fields["Depends"] + fields["Recommends"]
-             if d == "libqt6multimedia6" or d.startswith(("libavcodec", "libavformat", "libgstreamer"))]
+    video = [d for d in fields["Depends"] + fields["Recommends"] if d == "libqt6multimedia6"
+             or d.startswith(("libavcodec", "libavformat", "libgstreamer"))]
     check(not video, "the package pulls in the video stack: %s" % video)
     check("libcanberra-pulse" in fields["Depends"] + fields["Recommends"],
           "the package brings the event-sound library with its PulseAudio driver")
 
+    # -- install -----------------------------------------------------------------------------------
     r = subprocess.run(sudo() + ["apt-get", "install", "-y", "-qq", deb], capture_output=True,
                        text=True, env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
     if not check(r.returncode == 0, "apt-get install: %s" % r.stderr[-2000:]):

@@ -168,7 +168,8 @@ def plays_on(failures, hung):
             with open(os.path.join(g.folder, "tarvu.bku"), "rb") as f:
                 saved = f.read()
             if not (saved.startswith(b"1,2,") and b'"RR"' in saved):
-                failures.append("%s, the saved position holds %r, not the two walks" % (what, saved))
+                failures.append("%s, the saved position holds %r, not the two walks"
+                                % (what, saved))
         g.stop()
         with open(os.path.join(g.tmp, "game.log"), errors="replace") as f:
             return f.read()
@@ -192,13 +193,15 @@ def main():
         print("%d refusals %.1f s apart: %d beep onsets at %s s" % (
             presses, spacing, len(found), ", ".join("%.2f" % t for t in found)))
         if len(found) != presses:
-            failures.append("%d refusals %.1f s apart gave %d beeps" % (presses, spacing, len(found)))
+            failures.append("%d refusals %.1f s apart gave %d beeps"
+                            % (presses, spacing, len(found)))
     found = count_beeps(5, 0.8, beep_off=True)
     print("5 refusals with the sound switched off: %d beep onsets" % len(found))
     if found:
         failures.append("the switched-off warning sound was heard %d times" % len(found))
 
-    return realwin.report(failures, "", "every refusal beeps once, and the game never waits for sound")
+    return realwin.report(failures, "",
+                          "every refusal beeps once, and the game never waits for sound")
 
 
 if __name__ == "__main__":
