@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 """The warning sound of the real program, recorded through a private PulseAudio server with a null
 sink and counted beep by beep: every refused move gives exactly one beep onset, 12 refusals
-0.8 s apart and 10 refusals 2 s apart alike; with the sound switched off there is none. Without a
-sound server, and with one that hangs, the game plays on: a move right after refusals is done on
-time, and Esc still ends the program with the moves saved."""
+0.8 s apart and 10 refusals 2 s apart alike, and through PipeWire's PulseAudio service too; with
+the sound switched off there is none. Without a sound server, and with one that hangs, the game
+plays on: a move right after refusals is done on time, and Esc still ends the program with the
+moves saved."""
 import array
 import os
 import signal
@@ -76,6 +77,50 @@ class Pulse:
                 p.wait()
 
 
+class PipeWire(Pulse):
+    """A private PipeWire with its PulseAudio service and a null sink, recording what is played:
+    the sound server of current desktops. Its session manager needs a D-Bus session of its own."""
+
+    TOOLS = ("pipewire", "pipewire-pulse", "wireplumber", "dbus-daemon")
+
+    def __init__(self, game):
+        super().__init__(game)
+        self.sock = os.path.join(game.runtime, "pulse", "native")
+        self.env["PULSE_SERVER"] = "unix:" + self.sock
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(game.runtime, "bus")
+        self.procs = []
+
+    def start(self):
+        conf = os.path.join(self.env["XDG_CONFIG_HOME"], "pipewire", "pipewire.conf.d")
+        os.makedirs(conf, exist_ok=True)
+        with open(os.path.join(conf, "null-sink.conf"), "w") as f:
+            f.write("context.objects = [ { factory = adapter args = {\n"
+                    "  factory.name = support.null-audio-sink node.name = nullsink\n"
+                    "  media.class = Audio/Sink audio.position = [ MONO ] audio.rate = %d\n"
+                    "  monitor.channel-volumes = true } } ]\n" % RATE)
+        log = open(os.path.join(self.g.tmp, "pipewire.log"), "ab")
+        self.procs.append(subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+             "--address=" + self.env["DBUS_SESSION_BUS_ADDRESS"]],
+            env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=log))
+        for program in ("pipewire", "wireplumber", "pipewire-pulse"):
+            time.sleep(0.3)
+            self.procs.append(subprocess.Popen([program], env=self.env, stdin=subprocess.DEVNULL,
+                                               stdout=log, stderr=log))
+        end = time.time() + 15
+        while "Default Sink: nullsink" not in subprocess.run(
+                ["pactl", "info"], env=self.env, capture_output=True, text=True).stdout:
+            if time.time() > end or any(p.poll() is not None for p in self.procs):
+                raise RuntimeError("PipeWire did not start with its null sink")
+            time.sleep(0.1)
+
+    def close(self):
+        for p in [self.rec] + self.procs[::-1]:
+            if p is not None and p.poll() is None:
+                p.terminate()
+                p.wait()
+
+
 def samples(path):
     """The recording as 16-bit mono samples, through sox whatever header parecord wrote."""
     raw = subprocess.run(["sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16", "-c", "1",
@@ -101,20 +146,31 @@ def onsets(path, threshold=0.1, gap=0.4, window=0.05):
     return found
 
 
+def new_game():
+    g = realwin.Game(os.environ["TARVU_PROGRAM_DIR"], stage_lines=[STAGE])
+    # The exit code and the log are checked, so a sanitizer build must not fail them for the
+    # system's D-Bus library, which keeps a buffer to the end.
+    suppressions = os.path.join(g.tmp, "lsan.supp")
+    with open(suppressions, "w") as f:
+        f.write("leak:libdbus-1.so\n")
+    g.extra_env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % suppressions
+    return g
+
+
 def write_settings(g, beep_off):
     os.makedirs(os.path.dirname(g.settings_path()), exist_ok=True)
     with open(g.settings_path(), "w") as f:
         f.write("[Option]\nBeepSw=%d\nPlayerName=tester\n" % (1 if beep_off else 0))
 
 
-def count_beeps(presses, spacing, beep_off=False):
+def count_beeps(presses, spacing, beep_off=False, server=Pulse):
     """Refused moves `spacing` seconds apart, recorded; returns the onset times."""
-    g = realwin.Game(os.environ["TARVU_PROGRAM_DIR"], stage_lines=[STAGE])
+    g = new_game()
     pulse = None
     try:
         write_settings(g, beep_off)
         g.start_x()
-        pulse = Pulse(g)
+        pulse = server(g)
         pulse.start()
         g.extra_env["PULSE_SERVER"] = pulse.env["PULSE_SERVER"]
         g.start()
@@ -134,7 +190,7 @@ def plays_on(failures, hung):
     """Refusals without a working sound server: a move right after them is done on time, and Esc
     ends the program with the move saved. Returns the game's log."""
     what = "with a hung sound server" if hung else "without a sound server"
-    g = realwin.Game(os.environ["TARVU_PROGRAM_DIR"], stage_lines=[STAGE])
+    g = new_game()
     pulse = None
     try:
         write_settings(g, beep_off=False)
@@ -195,6 +251,11 @@ def main():
         if len(found) != presses:
             failures.append("%d refusals %.1f s apart gave %d beeps"
                             % (presses, spacing, len(found)))
+    found = count_beeps(12, 0.8, server=PipeWire)
+    print("12 refusals 0.8 s apart through PipeWire: %d beep onsets at %s s" % (
+        len(found), ", ".join("%.2f" % t for t in found)))
+    if len(found) != 12:
+        failures.append("12 refusals 0.8 s apart through PipeWire gave %d beeps" % len(found))
     found = count_beeps(5, 0.8, beep_off=True)
     print("5 refusals with the sound switched off: %d beep onsets" % len(found))
     if found:
