@@ -31,11 +31,13 @@ for i in $(seq "$RUNS"); do
 done
 g_ms=$(awk '{print $2}' "$tmp/game.txt" | median); e_ms=$(awk '{print $2}' "$tmp/empty.txt" | median)
 g_kb=$(awk '{print $4}' "$tmp/game.txt" | median); e_kb=$(awk '{print $4}' "$tmp/empty.txt" | median)
+g_cpu=$(awk '{print $6}' "$tmp/game.txt" | median); e_cpu=$(awk '{print $6}' "$tmp/empty.txt" | median)
 echo "start-up to first frame (median of $RUNS, launcher overhead included in both):"
-echo "  game  $g_ms ms, $((g_kb / 1024)) MB resident"
-echo "  empty $e_ms ms, $((e_kb / 1024)) MB resident"
-awk -v g="$g_ms" -v e="$e_ms" -v gk="$g_kb" -v ek="$e_kb" \
-  'BEGIN { printf "  difference %.1f ms, %.1f MB\n", g - e, (gk - ek) / 1024 }'
+echo "  game  $g_ms ms, $g_cpu ms of processor time, $((g_kb / 1024)) MB resident"
+echo "  empty $e_ms ms, $e_cpu ms of processor time, $((e_kb / 1024)) MB resident"
+awk -v g="$g_ms" -v e="$e_ms" -v gc="$g_cpu" -v ec="$e_cpu" -v gk="$g_kb" -v ek="$e_kb" \
+  'BEGIN { printf "  difference %.1f ms, %.1f ms of processor time, %.1f MB\n",
+                 g - e, gc - ec, (gk - ek) / 1024 }'
 
 echo "one move through the real 30 ms timer:"
 echo "  $("$BIN/bench-window" --mode move --folder "$tmp" --count 50)"

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The yardstick for the game's start-up: an empty Qt Widgets main window with a menu bar, the
 // size of the game's, linked against nothing but Qt Widgets. Prints the time from process start
-// (passed in by the runner) to its first painted frame and the resident memory then, in the
-// format of bench-window's start-up mode.
+// (passed in by the runner) to its first painted frame, the resident memory and the processor
+// time then, in the format of bench-window's start-up mode.
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <ctime>
@@ -30,6 +32,13 @@ long residentKb() {
     return -1;
 }
 
+double cpuSeconds() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(long long t0) : m_t0(t0) {}
@@ -37,8 +46,11 @@ public:
         if (e->type() == QEvent::Paint && !m_done) {
             m_done = true;
             const long long t = nowNs();
-            QTimer::singleShot(0, [this, t] {
-                std::printf("startup_ms %.2f rss_kb %ld\n", double(t - m_t0) / 1e6, residentKb());
+            const double cpu = cpuSeconds();
+            QTimer::singleShot(0, [this, t, cpu] {
+                // The processor time is what a busy machine disturbs least.
+                std::printf("startup_ms %.2f rss_kb %ld cpu_ms %.2f\n", double(t - m_t0) / 1e6,
+                            residentKb(), cpu * 1000.0);
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });

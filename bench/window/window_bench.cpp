@@ -60,8 +60,11 @@ public:
         if (e->type() == QEvent::Paint && !m_done) {
             m_done = true;
             const long long t = nowNs();
-            QTimer::singleShot(0, [this, t] {
-                std::printf("startup_ms %.2f rss_kb %ld\n", double(t - m_t0) / 1e6, residentKb());
+            const double cpu = cpuSeconds();
+            QTimer::singleShot(0, [this, t, cpu] {
+                // The processor time is what a busy machine disturbs least.
+                std::printf("startup_ms %.2f rss_kb %ld cpu_ms %.2f\n", double(t - m_t0) / 1e6,
+                            residentKb(), cpu * 1000.0);
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });

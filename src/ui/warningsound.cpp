@@ -192,6 +192,10 @@ private:
                 rc = m_ca.changeProps(m_context, CA_PROP_APPLICATION_NAME, "Tarvu for Windows",
                                       CA_PROP_APPLICATION_ID, "tarvu",
                                       CA_PROP_APPLICATION_ICON_NAME, "tarvu", nullptr);
+            if (rc != CA_SUCCESS && m_context) { // the next try starts from a new one
+                m_ca.destroy(m_context);
+                m_context = nullptr;
+            }
         }
         if (rc == CA_SUCCESS)
             rc = m_ca.open(m_context);
