@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Prints the game's performance figures: start-up time and memory against an empty Qt window,
-# the real duration of a move, idle CPU, the cost of one tick, and the solver's speed.
+# Prints the game's performance figures: start-up time and memory against an empty Qt window
+# with a menu, the real duration of a move, idle CPU, the cost of one tick, and the solver's speed.
 # Usage: bench/run.sh [BUILD_DIR]   (a Release or RelWithDebInfo build with the benchmarks on)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,19 +24,20 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a
 now_ns() { date +%s%N; }
 
 : >"$tmp/game.txt"; : >"$tmp/empty.txt"
+# The game and an empty main window with a menu that links Qt Widgets alone, by turns.
 for i in $(seq "$RUNS"); do
-  for mode in game empty; do
-    m=$([ $mode = game ] && echo startup || echo empty)
-    "$BIN/bench-window" --mode $m --folder "$tmp" --t0 "$(now_ns)" >>"$tmp/$mode.txt"
-  done
+  "$BIN/bench-window" --mode startup --folder "$tmp" --t0 "$(now_ns)" >>"$tmp/game.txt"
+  "$BIN/bench-empty-window" --t0 "$(now_ns)" >>"$tmp/empty.txt"
 done
 g_ms=$(awk '{print $2}' "$tmp/game.txt" | median); e_ms=$(awk '{print $2}' "$tmp/empty.txt" | median)
 g_kb=$(awk '{print $4}' "$tmp/game.txt" | median); e_kb=$(awk '{print $4}' "$tmp/empty.txt" | median)
+g_cpu=$(awk '{print $6}' "$tmp/game.txt" | median); e_cpu=$(awk '{print $6}' "$tmp/empty.txt" | median)
 echo "start-up to first frame (median of $RUNS, launcher overhead included in both):"
-echo "  game  $g_ms ms, $((g_kb / 1024)) MB resident"
-echo "  empty $e_ms ms, $((e_kb / 1024)) MB resident"
-awk -v g="$g_ms" -v e="$e_ms" -v gk="$g_kb" -v ek="$e_kb" \
-  'BEGIN { printf "  difference %.1f ms, %.1f MB\n", g - e, (gk - ek) / 1024 }'
+echo "  game  $g_ms ms, $g_cpu ms of processor time, $((g_kb / 1024)) MB resident"
+echo "  empty $e_ms ms, $e_cpu ms of processor time, $((e_kb / 1024)) MB resident"
+awk -v g="$g_ms" -v e="$e_ms" -v gc="$g_cpu" -v ec="$e_cpu" -v gk="$g_kb" -v ek="$e_kb" \
+  'BEGIN { printf "  difference %.1f ms, %.1f ms of processor time, %.1f MB\n",
+                 g - e, gc - ec, (gk - ek) / 1024 }'
 
 echo "one move through the real 30 ms timer:"
 echo "  $("$BIN/bench-window" --mode move --folder "$tmp" --count 50)"

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # setup.sh play|test [cmake options...]: installs what is missing on Debian 12, then builds.
 #   play: what building and playing need (compiler, CMake, Qt, the Japanese font, Qt's Japanese
-#         texts); the build leaves out the tests and benchmarks.
-#   test: that, and every tool the tests use (X server and xdotool, a sound server, clang with
+#         texts, the event-sound library); the build leaves out the tests and benchmarks.
+#   test: that, and every tool the tests use (X server and xdotool, sound servers, clang with
 #         its sanitizer runtimes and tidy, Google Benchmark, the Debian packaging tools).
 # Runs as root, or as a user with sudo.
 set -euo pipefail
@@ -13,8 +13,11 @@ shift
 
 PACKAGES=(
   build-essential cmake
-  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-translations-l10n libgl-dev
   fonts-ipafont-gothic
+  # The warning sound: the desktop's event-sound library and its PulseAudio driver, which also
+  # plays through PipeWire's PulseAudio service.
+  pkg-config libcanberra-dev libcanberra-pulse
 )
 case "$mode" in
   play)
@@ -24,7 +27,7 @@ case "$mode" in
     PACKAGES+=(
       git python3
       xvfb xdotool imagemagick x11-utils
-      pulseaudio pulseaudio-utils sox
+      pulseaudio pulseaudio-utils sox pipewire pipewire-pulse wireplumber dbus-daemon
       clang libclang-rt-14-dev clang-format clang-tidy libbenchmark-dev
       dpkg-dev lintian desktop-file-utils man-db
     )

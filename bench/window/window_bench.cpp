@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Measures the main window as the program starts it:
 //   startup   time from process start (passed in by the runner) to the first painted frame,
-//             and resident memory then; "empty" does the same for a bare Qt Widgets window
+//             and resident memory then (bench-empty-window does the same for an empty main
+//             window with a menu, for comparison)
 //   move      the real duration of moves driven by the real 30 ms timer
 //   idle      CPU used by the idle game over a period
 // Prints one line of figures; bench/run.sh runs it repeatedly and sums up.
@@ -59,8 +60,11 @@ public:
         if (e->type() == QEvent::Paint && !m_done) {
             m_done = true;
             const long long t = nowNs();
-            QTimer::singleShot(0, [this, t] {
-                std::printf("startup_ms %.2f rss_kb %ld\n", double(t - m_t0) / 1e6, residentKb());
+            const double cpu = cpuSeconds();
+            QTimer::singleShot(0, [this, t, cpu] {
+                // The processor time is what a busy machine disturbs least.
+                std::printf("startup_ms %.2f rss_kb %ld cpu_ms %.2f\n", double(t - m_t0) / 1e6,
+                            residentKb(), cpu * 1000.0);
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -95,15 +99,6 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvu"));
     QApplication::setOrganizationName(QStringLiteral("tarvu"));
-
-    if (mode == QStringLiteral("empty")) {
-        QWidget w;
-        w.setFixedSize(372, 288 + 22);
-        FirstPaint fp(t0);
-        w.installEventFilter(&fp);
-        w.show();
-        return QApplication::exec();
-    }
 
     tarvu::installFontSubstitutions();
     // The program's own folder unless the runner names one, as the program finds its files.

@@ -3,16 +3,14 @@
 
 #include "core/settings.h"
 #include "ui/helpwindow.h"
+#include "ui/warningsound.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSoundEffect>
-#include <QUrl>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -70,30 +68,8 @@ void plainButtons(QMessageBox& box) {
         b->setIcon(QIcon());
 }
 
-// Without a sound device the warning sound is simply not heard. The sound system says so on
-// every attempt, which is no news to the player, so exactly those lines are kept out of the log.
-QtMessageHandler previousMessageHandler = nullptr;
-
-void withoutNoDeviceChatter(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
-    if (msg.startsWith(QLatin1String("PulseAudioService:")) ||
-        msg == QLatin1String("No audio device detected"))
-        return;
-    if (previousMessageHandler) // Qt hands back its default handler when none was installed
-        previousMessageHandler(type, context, msg);
-}
-
-void quietNoSoundDevice() {
-    static bool installed = false;
-    if (!installed) {
-        installed = true;
-        previousMessageHandler = qInstallMessageHandler(withoutNoDeviceChatter);
-    }
-}
-
 class DesktopPlatform final : public Platform {
 public:
-    ~DesktopPlatform() override { m_beep.reset(); }
-
     void message(QWidget* parent, const QString& text, const QString& title) override {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
         plainButtons(box);
@@ -131,25 +107,8 @@ public:
 
     int runModal(QDialog* dialog) override { return dialog->exec(); }
 
-    void playSound(const QString& path) override {
-        // A missing file stays silent (and quiet): no fallback sound.
-        if (!QFileInfo::exists(path))
-            return;
-        if (!m_beep) {
-            quietNoSoundDevice();
-            m_beep = std::make_unique<QSoundEffect>();
-        }
-        const QUrl url = QUrl::fromLocalFile(path);
-        if (m_beep->source() != url)
-            m_beep->setSource(url);
-        m_beep->stop();
-        m_beep->play();
-    }
-
-    void stopSounds() override {
-        if (m_beep)
-            m_beep->stop();
-    }
+    void playSound(const QString& path) override { m_sound.play(path); }
+    void stopSounds() override { m_sound.stop(); }
 
     void openHelp(QWidget* parent, const QString& programFolder) override {
         QString problem;
@@ -168,7 +127,7 @@ public:
 
 private:
     QtSettingsStore m_store;
-    std::unique_ptr<QSoundEffect> m_beep;
+    WarningSound m_sound;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The real platform services: Qt's dialogs, Qt Multimedia, QSettings and the account database.
+// The real platform services: Qt's dialogs, the desktop's event sounds, QSettings and the account
+// database.
 #include "ui/platform.h"
 
 #include <memory>

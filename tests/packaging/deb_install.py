@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
-"""The Debian package from install to removal: lintian finds no error; apt-get installs it; the
-menu entry validates; /usr/games/tarvu, started under Xvfb by an unprivileged user with a fresh
-home, clears stage 1 from the keyboard, closes the completion dialog and leaves with Esc, keeping
-its record and saved position in ~/.local/share/tarvu and writing nothing under /usr; the next
-start resumes the position; apt-get removes the package again.
+"""The Debian package from install to removal: lintian finds no error; its dependencies bring the
+desktop's event-sound library with its PulseAudio driver and none of the video stack (Qt
+Multimedia, FFmpeg, GStreamer); apt-get installs it; the menu entry validates; /usr/games/tarvu,
+started under Xvfb by an unprivileged user with a fresh home, clears stage 1 from the keyboard,
+closes the completion dialog and leaves with Esc, keeping its record and saved position in
+~/.local/share/tarvu and writing nothing under /usr; the next start resumes the position; apt-get
+removes the package again.
 
 Usage: deb_install.py PACKAGE.deb   (as root, or as a user with sudo)"""
 import configparser
@@ -85,6 +87,20 @@ def main():
                        capture_output=True, text=True)
     print("lintian:\n" + (r.stdout.strip() or "(nothing to say)"))
     check(r.returncode == 0, "lintian reports errors")
+
+    # -- dependencies: the desktop's event sounds, and no video stack ------------------------------
+    fields = {}
+    for name in ("Depends", "Recommends"):
+        r = subprocess.run(["dpkg-deb", "-f", deb, name], capture_output=True, text=True)
+        fields[name] = [d.strip().split()[0] for d in r.stdout.replace("|", ",").split(",")
+                        if d.strip()]
+    print("Depends: %s\nRecommends: %s" % (", ".join(fields["Depends"]),
+                                           ", ".join(fields["Recommends"])))
+    video = [d for d in fields["Depends"] + fields["Recommends"] if d == "libqt6multimedia6"
+             or d.startswith(("libavcodec", "libavformat", "libgstreamer"))]
+    check(not video, "the package pulls in the video stack: %s" % video)
+    check("libcanberra-pulse" in fields["Depends"] + fields["Recommends"],
+          "the package brings the event-sound library with its PulseAudio driver")
 
     # -- install -----------------------------------------------------------------------------------
     r = subprocess.run(sudo() + ["apt-get", "install", "-y", "-qq", deb], capture_output=True,

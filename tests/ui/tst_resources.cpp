@@ -287,7 +287,7 @@ void TestResources::windowsIcon() {
     QVERIFY(sizes.contains(256));
 }
 
-// Qt's sound playback drops roughly the last 100 ms, so the tone must end well before the file.
+// Some sound players drop roughly the last 100 ms, so the tone must end well before the file.
 void TestResources::beepEndsInSilence() {
     const QByteArray wav = sourceFile("data/beep.wav");
     QVERIFY(wav.size() > 44);

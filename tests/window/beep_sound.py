@@ -1,16 +1,23 @@
 # SPDX-License-Identifier: MIT
-"""A refused move in the real program really sounds the warning beep through a sound server, and
-with the warning sound switched off it stays silent."""
+"""The warning sound of the real program, recorded through a private PulseAudio server with a null
+sink and counted beep by beep: every refused move gives exactly one beep onset, 12 refusals
+0.8 s apart and 10 refusals 2 s apart alike, and through PipeWire's PulseAudio service too; with
+the sound switched off there is none. Without a sound server, and with one that hangs, the game
+plays on: a move right after refusals is done on time, and Esc still ends the program with the
+moves saved."""
+import array
 import os
-import re
+import signal
 import subprocess
 import sys
 import time
 
 import realwin
 
-# The character stands on a straight road in cell 12: up runs into grass (refused).
+# The character stands on a straight road in cell 12: up runs into grass (refused), right walks.
 STAGE = "12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12"
+RATE = 44100
+YELLOW = (255, 255, 0)
 
 
 class Pulse:
@@ -21,14 +28,14 @@ class Pulse:
         self.sock = os.path.join(game.runtime, "pulse.sock")
         self.env = game.env()
         self.env["PULSE_SERVER"] = "unix:" + self.sock
-        self.procs = []
+        self.server = self.keepalive = self.rec = None
 
     def start(self):
-        log = open(os.path.join(self.g.tmp, "pulse.log"), "wb")
+        log = open(os.path.join(self.g.tmp, "pulse.log"), "ab")
         self.server = subprocess.Popen(
             ["pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
              "--disallow-exit", "--log-level=error",
-             "--load=module-null-sink sink_name=nullsink rate=44100",
+             "--load=module-null-sink sink_name=nullsink rate=%d" % RATE,
              "--load=module-native-protocol-unix socket=%s auth-anonymous=1" % self.sock],
             env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         end = time.time() + 15
@@ -36,9 +43,10 @@ class Pulse:
             if time.time() > end or self.server.poll() is not None:
                 raise RuntimeError("the sound server did not start")
             time.sleep(0.05)
-        # A silent keep-alive stream keeps the null sink at low latency.
+        # A silent keep-alive stream keeps the null sink at low latency; suspending and resuming
+        # it once wakes the monitor, which is otherwise mute for about two seconds.
         self.keepalive = subprocess.Popen(
-            ["pacat", "--raw", "--latency-msec=10", "--rate=44100", "--channels=1",
+            ["pacat", "--raw", "--latency-msec=10", "--rate=%d" % RATE, "--channels=1",
              "--format=s16le", "/dev/zero"], env=self.env, stderr=subprocess.DEVNULL)
         time.sleep(0.2)
         subprocess.run(["pactl", "suspend-sink", "nullsink", "1"], env=self.env)
@@ -46,86 +54,215 @@ class Pulse:
 
     def record(self, path):
         self.rec = subprocess.Popen(
-            ["parecord", "--latency-msec=10", "-d", "nullsink.monitor", "--rate=44100",
+            ["parecord", "--latency-msec=10", "-d", "nullsink.monitor", "--rate=%d" % RATE,
              "--channels=1", "--format=s16le", "--file-format=wav", path], env=self.env,
             stderr=subprocess.DEVNULL)
         time.sleep(0.3)
 
     def stop_recording(self):
-        time.sleep(0.3)
-        self.rec.send_signal(2)
+        time.sleep(0.5)
+        self.rec.send_signal(signal.SIGINT)
         self.rec.wait()
+        self.rec = None
+
+    def hang(self):
+        self.server.send_signal(signal.SIGSTOP)
 
     def close(self):
-        for p in (getattr(self, "keepalive", None), getattr(self, "server", None)):
+        if self.server is not None and self.server.poll() is None:
+            self.server.send_signal(signal.SIGCONT)  # a stopped server cannot act on SIGTERM
+        for p in (self.rec, self.keepalive, self.server):
             if p is not None and p.poll() is None:
                 p.terminate()
                 p.wait()
 
 
-def rms(path):
-    out = subprocess.run(["sox", path, "-n", "stat"], capture_output=True, text=True).stderr
-    m = re.search(r"RMS\s+amplitude:\s+([0-9.]+)", out)
-    return float(m.group(1)) if m else 0.0
+class PipeWire(Pulse):
+    """A private PipeWire with its PulseAudio service and a null sink, recording what is played:
+    the sound server of current desktops. Its session manager needs a D-Bus session of its own."""
+
+    TOOLS = ("pipewire", "pipewire-pulse", "wireplumber", "dbus-daemon")
+
+    def __init__(self, game):
+        super().__init__(game)
+        self.sock = os.path.join(game.runtime, "pulse", "native")
+        self.env["PULSE_SERVER"] = "unix:" + self.sock
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(game.runtime, "bus")
+        self.procs = []
+
+    def start(self):
+        conf = os.path.join(self.env["XDG_CONFIG_HOME"], "pipewire", "pipewire.conf.d")
+        os.makedirs(conf, exist_ok=True)
+        with open(os.path.join(conf, "null-sink.conf"), "w") as f:
+            f.write("context.objects = [ { factory = adapter args = {\n"
+                    "  factory.name = support.null-audio-sink node.name = nullsink\n"
+                    "  media.class = Audio/Sink audio.position = [ MONO ] audio.rate = %d\n"
+                    "  monitor.channel-volumes = true } } ]\n" % RATE)
+        log = open(os.path.join(self.g.tmp, "pipewire.log"), "ab")
+        self.procs.append(subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+             "--address=" + self.env["DBUS_SESSION_BUS_ADDRESS"]],
+            env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=log))
+        for program in ("pipewire", "wireplumber", "pipewire-pulse"):
+            time.sleep(0.3)
+            self.procs.append(subprocess.Popen([program], env=self.env, stdin=subprocess.DEVNULL,
+                                               stdout=log, stderr=log))
+        end = time.time() + 15
+        while "Default Sink: nullsink" not in subprocess.run(
+                ["pactl", "info"], env=self.env, capture_output=True, text=True).stdout:
+            if time.time() > end or any(p.poll() is not None for p in self.procs):
+                raise RuntimeError("PipeWire did not start with its null sink")
+            time.sleep(0.1)
+
+    def close(self):
+        for p in [self.rec] + self.procs[::-1]:
+            if p is not None and p.poll() is None:
+                p.terminate()
+                p.wait()
 
 
-def run(beep_off):
+def samples(path):
+    """The recording as 16-bit mono samples, through sox whatever header parecord wrote."""
+    raw = subprocess.run(["sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16", "-c", "1",
+                          "-r", str(RATE), "-"], capture_output=True, check=True).stdout
+    a = array.array("h")
+    a.frombytes(raw[:len(raw) // 2 * 2])
+    if sys.byteorder != "little":
+        a.byteswap()
+    return a
+
+
+def onsets(path, threshold=0.1, gap=0.4, window=0.05):
+    """Start times (s) of the beeps: a 50 ms window whose peak passes the threshold (of full
+    scale) at least `gap` seconds after the previous onset."""
+    s = samples(path)
+    n = int(RATE * window)
+    found = []
+    for start in range(0, len(s) - n + 1, n):
+        peak = max(abs(v) for v in s[start:start + n])
+        t = start / RATE
+        if peak >= threshold * 32768 and (not found or t - found[-1] >= gap):
+            found.append(t)
+    return found
+
+
+def new_game():
     g = realwin.Game(os.environ["TARVU_PROGRAM_DIR"], stage_lines=[STAGE])
+    # The exit code and the log are checked, so a sanitizer build must not fail them for the
+    # system's D-Bus library, which keeps a buffer to the end.
+    suppressions = os.path.join(g.tmp, "lsan.supp")
+    with open(suppressions, "w") as f:
+        f.write("leak:libdbus-1.so\n")
+    g.extra_env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % suppressions
+    return g
+
+
+def write_settings(g, beep_off):
+    os.makedirs(os.path.dirname(g.settings_path()), exist_ok=True)
+    with open(g.settings_path(), "w") as f:
+        f.write("[Option]\nBeepSw=%d\nPlayerName=tester\n" % (1 if beep_off else 0))
+
+
+def count_beeps(presses, spacing, beep_off=False, server=Pulse):
+    """Refused moves `spacing` seconds apart, recorded; returns the onset times."""
+    g = new_game()
+    pulse = None
     try:
-        if beep_off:
-            os.makedirs(os.path.dirname(g.settings_path()), exist_ok=True)
-            with open(g.settings_path(), "w") as f:
-                f.write("[Option]\nBeepSw=1\nPlayerName=tester\n")
+        write_settings(g, beep_off)
         g.start_x()
-        pulse = Pulse(g)
+        pulse = server(g)
         pulse.start()
-        try:
-            g.extra_env["PULSE_SERVER"] = pulse.env["PULSE_SERVER"]
-            g.start()
-            time.sleep(0.5)  # let the sound set-up settle
-            wav = os.path.join(g.tmp, "rec.wav")
-            pulse.record(wav)
-            g.key("Up", "Up", "Up", pause=0.4)
-            pulse.stop_recording()
-            return rms(wav)
-        finally:
-            g.stop()
-            pulse.close()
+        g.extra_env["PULSE_SERVER"] = pulse.env["PULSE_SERVER"]
+        g.start()
+        wav = os.path.join(g.tmp, "rec.wav")
+        pulse.record(wav)
+        g.key(*(["Up"] * presses), pause=spacing)
+        pulse.stop_recording()
+        return onsets(wav)
     finally:
+        g.stop()
+        if pulse is not None:
+            pulse.close()
         g.close()
 
 
-def without_sound_device():
-    """With no sound server at all, refusals are silent and the log stays quiet."""
-    g = realwin.Game(os.environ["TARVU_PROGRAM_DIR"], stage_lines=[STAGE])
+def plays_on(failures, hung):
+    """Refusals without a working sound server: a move right after them is done on time, and Esc
+    ends the program with the move saved. Returns the game's log."""
+    what = "with a hung sound server" if hung else "without a sound server"
+    g = new_game()
+    pulse = None
     try:
-        g.extra_env["PULSE_SERVER"] = "unix:" + os.path.join(g.runtime, "no-such-server")
+        write_settings(g, beep_off=False)
+        if hung:
+            g.start_x()
+            pulse = Pulse(g)
+            pulse.start()
+            g.extra_env["PULSE_SERVER"] = pulse.env["PULSE_SERVER"]
+            pulse.hang()
+        else:
+            g.extra_env["PULSE_SERVER"] = "unix:" + os.path.join(g.runtime, "no-such-server")
         g.start()
-        g.key("Up", "Up", "Right", pause=0.4)
-        alive = g.proc.poll() is None
+        ox, oy = g.client_origin()
+        # Refusals and then a walk to cell 13, sent as fast as xdotool types; the walk takes
+        # 300 ms, so a game that waited for the sound would not be there a second later.
+        g.xdo("key", "--delay", "20", "Up", "Up", "Up", "Up", "Up", "Right")
+        time.sleep(1.0)
+        shot = g.screenshot(os.path.join(g.tmp, "after-refusals.png"))
+        left, top = 60 + 24 + 14, 3 * 60 + 24 + 14
+        moved = any(shot.pixel(ox + left + dx, oy + top + dy) == YELLOW
+                    for dx in range(32) for dy in range(32))
+        if not moved:
+            failures.append("%s, the walk after five refusals was not done within 1 s" % what)
+        g.key("Up", "Right", "Escape", pause=0.5)
+        t0 = time.time()
+        rc = g.wait_exit()
+        if rc != 0:
+            failures.append("%s, Esc did not end the program (exit code %r)" % (what, rc))
+        else:
+            print("%s: the program ended %.2f s after Esc" % (what, time.time() - t0 + 0.5))
+            with open(os.path.join(g.folder, "tarvu.bku"), "rb") as f:
+                saved = f.read()
+            if not (saved.startswith(b"1,2,") and b'"RR"' in saved):
+                failures.append("%s, the saved position holds %r, not the two walks"
+                                % (what, saved))
         g.stop()
         with open(os.path.join(g.tmp, "game.log"), errors="replace") as f:
-            log = f.read()
-        return alive, log
+            return f.read()
     finally:
+        g.stop()
+        if pulse is not None:
+            pulse.close()
         g.close()
 
 
 def main():
-    alive, log = without_sound_device()
-    if not alive or log.strip():
-        print("FAILED: without a sound device the game should run on quietly; log:\n" + log)
-        return 1
-    on = run(beep_off=False)
-    off = run(beep_off=True)
-    print("recorded RMS amplitude: warning sound on %.4f, off %.4f" % (on, off))
-    if on < 0.01:
-        print("FAILED: a refused move made no sound")
-        return 1
-    if off > 0.001:
-        print("FAILED: the switched-off warning sound was heard")
-        return 1
-    return 0
+    failures = []
+
+    log = plays_on(failures, hung=False)
+    if len(log.strip().splitlines()) > 1:
+        failures.append("without a sound server the log says more than one line:\n" + log)
+    plays_on(failures, hung=True)
+
+    for presses, spacing in ((12, 0.8), (10, 2.0)):
+        found = count_beeps(presses, spacing)
+        print("%d refusals %.1f s apart: %d beep onsets at %s s" % (
+            presses, spacing, len(found), ", ".join("%.2f" % t for t in found)))
+        if len(found) != presses:
+            failures.append("%d refusals %.1f s apart gave %d beeps"
+                            % (presses, spacing, len(found)))
+    found = count_beeps(12, 0.8, server=PipeWire)
+    print("12 refusals 0.8 s apart through PipeWire: %d beep onsets at %s s" % (
+        len(found), ", ".join("%.2f" % t for t in found)))
+    if len(found) != 12:
+        failures.append("12 refusals 0.8 s apart through PipeWire gave %d beeps" % len(found))
+    found = count_beeps(5, 0.8, beep_off=True)
+    print("5 refusals with the sound switched off: %d beep onsets" % len(found))
+    if found:
+        failures.append("the switched-off warning sound was heard %d times" % len(found))
+
+    return realwin.report(failures, "",
+                          "every refusal beeps once, and the game never waits for sound")
 
 
 if __name__ == "__main__":

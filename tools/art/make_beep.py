@@ -4,7 +4,7 @@
 
 A short soft tone: 880 Hz with a little of its octave for warmth, a raised-cosine attack
 and decay so it starts and ends without a click, then silence. The silence is there because
-Qt's sound playback cuts off the last ~100 ms of a sound; the tone itself must come before it.
+some sound players cut off the last ~100 ms of a sound; the tone itself must come before it.
 Deterministic: the same bytes on every run.
 
 Usage: python3 tools/art/make_beep.py [output-file]   (default: data/beep.wav of the repo)
