@@ -30,9 +30,10 @@ int main(int argc, char* argv[]) {
         // The lock is the first file the game writes; when the folder cannot be made, every
         // write that follows says so in its box.
         (void)folder.makePlayerFolder();
-        // Held until the program ends; a copy that crashed leaves a lock the next start takes.
+        // Held until the program ends; the kernel lets it go however the program ends.
         tarvu::FolderLock lock(folder.lockFile());
-        if (lock.tryLock() == tarvu::FolderLock::Result::HeldByAnother) {
+        const tarvu::FolderLock::Result locked = lock.tryLock();
+        if (locked == tarvu::FolderLock::Result::HeldByAnother) {
             platform->message(
                 nullptr,
                 QStringLiteral("Tarvu for Windows はすでに起動しています。\n"
@@ -40,8 +41,16 @@ int main(int argc, char* argv[]) {
                                "こちらは終了します。")
                     .arg(tarvu::GameFolder::shown(folder.playerFolder())),
                 tarvu::titleOf(tarvu::Message::Kind::Error));
-            return 0;
+            // A script that starts the game sees that this copy did not run.
+            return 1;
         }
+        if (locked == tarvu::FolderLock::Result::Unusable)
+            platform->message(
+                nullptr,
+                QStringLiteral("ロックファイル「%1」を使えません。\n（%2）\n"
+                               "このままでは、同じフォルダで二つ同時に起動しても止められません。")
+                    .arg(tarvu::GameFolder::shown(folder.lockFile()), lock.problem()),
+                tarvu::titleOf(tarvu::Message::Kind::Error));
         tarvu::Session session(folder, platform->settingsStore());
         tarvu::MainWindow w(session, *platform);
         w.startUp();
