@@ -8,7 +8,8 @@
 namespace tarvu {
 
 WriteResult writeSolutionFile(const QString& path, const MoveLog& log) {
-    return writeTextFileAtomic(path, quoted(log.letters()) + QLatin1StringView(kCrLf));
+    return writeTextFileAtomic(path, quoted(log.letters()) + QLatin1StringView(kCrLf),
+                               kMoveFileLimit);
 }
 
 bool solutionFileExists(const QString& path) {
