@@ -30,9 +30,22 @@ int main(int argc, char* argv[]) {
         // The lock is the first file the game writes; when the folder cannot be made, every
         // write that follows says so in its box.
         (void)folder.makePlayerFolder();
+        // A folder others may write into could hold their links under the game's names: the game
+        // then writes nothing there, its lock neither.
+        const QString folderProblem = folder.playerFolderProblem();
+        if (!folderProblem.isEmpty())
+            platform->message(
+                nullptr,
+                QStringLiteral("ゲームのフォルダ「%1」を使えません。\n（%2）\n"
+                               "ほかのユーザーがこのフォルダにファイルやリンクを置けるため、記録、"
+                               "保存した局面、手順ファイルはここに書き込みません。このフォルダを"
+                               "ご自分のものにし、ほかのユーザーが書き込めないようにしてください。")
+                    .arg(tarvu::GameFolder::shown(folder.playerFolder()), folderProblem),
+                tarvu::titleOf(tarvu::Message::Kind::Error));
         // Held until the program ends; the kernel lets it go however the program ends.
         tarvu::FolderLock lock(folder.lockFile());
-        const tarvu::FolderLock::Result locked = lock.tryLock();
+        const tarvu::FolderLock::Result locked =
+            folderProblem.isEmpty() ? lock.tryLock() : tarvu::FolderLock::Result::NotPossible;
         if (locked == tarvu::FolderLock::Result::HeldByAnother) {
             platform->message(
                 nullptr,

@@ -212,7 +212,7 @@ QString folderRefusal(const QString& folder) {
     struct stat link {};
     const bool foreignLink = ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode) &&
                              link.st_uid != me && link.st_uid != 0;
-    const QString shown = QDir::toNativeSeparators(folder);
+    const QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
     if (st.st_uid != me || foreignLink)
         return QStringLiteral("フォルダ「%1」がほかのユーザーのものです").arg(shown);
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
