@@ -28,9 +28,11 @@ RecordEntry nextEntry(FieldReader& reader, bool* wellFormed, bool* started = nul
     if (started)
         *started = date.has_value();
     RecordEntry e;
-    e.date = date ? date->text : QString();
-    e.time = time ? time->text : QString();
-    e.name = name ? name->text : QString();
+    // Held to the length the game writes, so that a file made elsewhere with longer texts cannot
+    // make the game write a record file it would not read back.
+    e.date = date ? cappedText(date->text) : QString();
+    e.time = time ? cappedText(time->text) : QString();
+    e.name = name ? cappedText(name->text) : QString();
     std::optional<std::int16_t> n;
     if (count && !count->malformed)
         n = parseInt16(count->text);
