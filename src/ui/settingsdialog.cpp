@@ -178,7 +178,11 @@ void SettingsDialog::preview() {
         return;
     }
     if (namesExistingFile(path)) {
-        showPreview(loadCharacterPicture(path));
+        QString tooLarge;
+        showPreview(loadCharacterPicture(path, &tooLarge));
+        if (!tooLarge.isEmpty())
+            m_platform.message(this, characterFileMessage(path, tooLarge),
+                               titleOf(Message::Kind::Error));
         return;
     }
     showPreview({});
