@@ -197,7 +197,8 @@ QString stageRanges(const std::vector<int>& stages) {
         while (j + 1 < stages.size() && stages[j + 1] == stages[j] + 1)
             ++j;
         parts << (j == i ? QString::number(stages[i])
-                         : QStringLiteral("%1～%2").arg(stages[i]).arg(stages[j]));
+                         : QStringLiteral("%1～%2").arg(QString::number(stages[i]),
+                                                        QString::number(stages[j])));
         i = j + 1;
     }
     return parts.join(QStringLiteral(", "));
