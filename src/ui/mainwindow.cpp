@@ -290,18 +290,18 @@ void MainWindow::retry() {
 }
 
 void MainWindow::nextStage() {
-    // A running replay stops before the question, as "中止" would.
-    m_session.stopReplay();
-    showReplay();
+    // A running replay goes on while the question is open and after No; the command stops it
+    // only once it goes ahead.
     if (confirmClear())
         apply(m_session.nextStage());
 }
 
 void MainWindow::chooseStage() {
-    m_session.stopReplay();
-    showReplay();
     if (!confirmClear())
         return;
+    // Yes clears the stage: the replay stops before the stage dialog, not to play on under it.
+    m_session.stopReplay();
+    showReplay();
     std::optional<int> chosen;
     {
         StageDialog dialog(m_session.records(), m_session.folder(), this);

@@ -116,6 +116,8 @@ private Q_SLOTS:
     void confirmation();
     void commandDuringReplay_data();
     void commandDuringReplay();
+    void replayGoesOnAfterNo_data();
+    void replayGoesOnAfterNo();
 };
 
 void TestStageCommands::layout() {
@@ -402,6 +404,48 @@ void TestStageCommands::commandDuringReplay() {
     QCOMPARE(fx.session->board().characterCell(), cell);
     QCOMPARE(fx.session->moveCount(), std::int16_t(0));
     QVERIFY(fx.session->board().consistent());
+}
+
+void TestStageCommands::replayGoesOnAfterNo_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("next") << u"nextStage"_s;
+    QTest::newRow("choose") << u"chooseStage"_s;
+}
+
+// No to the clear confirmation during a replay changes nothing: the replay plays on, on the same
+// stage, with the same count, and its next letter moves the character.
+void TestStageCommands::replayGoesOnAfterNo() {
+    QFETCH(QString, command);
+    Fixture fx;
+    fx.move(Qt::Key_Right);
+    fx.move(Qt::Key_Right);
+    fx.trigger("startReplay");
+    fx.window->onReplayTick();
+    fx.tick(PlayField::kTicksPerMove);
+    QVERIFY(fx.session->replaying());
+    const int stage = fx.session->stage();
+    const std::int16_t count = fx.session->moveCount();
+    const int cell = fx.session->board().characterCell();
+    int stageDialogs = 0;
+    fx.platform.onModal = [&](QDialog* dlg) {
+        if (qobject_cast<StageDialog*>(dlg))
+            ++stageDialogs;
+    };
+    fx.platform.messages.clear();
+    fx.platform.yesNoAnswers = {false};
+    fx.trigger(command.toLatin1().constData());
+    QCOMPARE(confirmations(fx.platform), 1);
+    QCOMPARE(stageDialogs, 0);
+    QVERIFY(fx.session->replaying());
+    QVERIFY(fx.timer("replayTimer")->isActive());
+    QVERIFY(!fx.label("replayMarker")->isHidden());
+    QCOMPARE(fx.session->stage(), stage);
+    QCOMPARE(fx.session->moveCount(), count);
+    QCOMPARE(fx.session->board().characterCell(), cell);
+    fx.window->onReplayTick();
+    fx.tick(PlayField::kTicksPerMove);
+    QCOMPARE(fx.session->moveCount(), std::int16_t(count + 1));
+    QCOMPARE(fx.session->board().characterCell(), cell + 1);
 }
 
 QTEST_MAIN(TestStageCommands)
