@@ -152,11 +152,11 @@ void TestNameLimits::writeTheReaderWouldRefuse() {
     const QString huge(int(kRecordFileLimit / 100 / 3) - 40, u'名'); // 3 bytes each in UTF-8
     const QByteArray source = recordFileWith(huge);
     QVERIFY(source.size() <= kRecordFileLimit);
-    QVERIFY(source.size() > kRecordFileLimit - 100 * 1024);
+    QVERIFY(source.size() > kRecordFileLimit - qint64(100) * 1024);
     QVERIFY(writeBytes(other + u"/tarvu.rec"_s, source));
     QVERIFY(session.mergeRecords(other, MergeSource::OtherInstallation).done);
     QCOMPARE(session.records()[1].name, cappedText(huge));
-    QVERIFY(QFileInfo(path).size() < 100 * 1024);
+    QVERIFY(QFileInfo(path).size() < qint64(100) * 1024);
     QVERIFY(readRecordFile(path).ok());
 }
 
