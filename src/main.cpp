@@ -30,9 +30,23 @@ int main(int argc, char* argv[]) {
         // The lock is the first file the game writes; when the folder cannot be made, every
         // write that follows says so in its box.
         (void)folder.makePlayerFolder();
-        // Held until the program ends; a copy that crashed leaves a lock the next start takes.
+        // A folder others may write into could hold their links under the game's names: the game
+        // then writes nothing there, its lock neither.
+        const QString folderProblem = folder.playerFolderProblem();
+        if (!folderProblem.isEmpty())
+            platform->message(
+                nullptr,
+                QStringLiteral("ゲームのフォルダ「%1」を使えません。\n（%2）\n"
+                               "ほかのユーザーがこのフォルダにファイルやリンクを置けるため、記録、"
+                               "保存した局面、手順ファイルはここに書き込みません。このフォルダを"
+                               "ご自分のものにし、ほかのユーザーが書き込めないようにしてください。")
+                    .arg(tarvu::GameFolder::shown(folder.playerFolder()), folderProblem),
+                tarvu::titleOf(tarvu::Message::Kind::Error));
+        // Held until the program ends; the kernel lets it go however the program ends.
         tarvu::FolderLock lock(folder.lockFile());
-        if (lock.tryLock() == tarvu::FolderLock::Result::HeldByAnother) {
+        const tarvu::FolderLock::Result locked =
+            folderProblem.isEmpty() ? lock.tryLock() : tarvu::FolderLock::Result::NotPossible;
+        if (locked == tarvu::FolderLock::Result::HeldByAnother) {
             platform->message(
                 nullptr,
                 QStringLiteral("Tarvu for Windows はすでに起動しています。\n"
@@ -40,8 +54,16 @@ int main(int argc, char* argv[]) {
                                "こちらは終了します。")
                     .arg(tarvu::GameFolder::shown(folder.playerFolder())),
                 tarvu::titleOf(tarvu::Message::Kind::Error));
-            return 0;
+            // A script that starts the game sees that this copy did not run.
+            return 1;
         }
+        if (locked == tarvu::FolderLock::Result::Unusable)
+            platform->message(
+                nullptr,
+                QStringLiteral("ロックファイル「%1」を使えません。\n（%2）\n"
+                               "このままでは、同じフォルダで二つ同時に起動しても止められません。")
+                    .arg(tarvu::GameFolder::shown(folder.lockFile()), lock.problem()),
+                tarvu::titleOf(tarvu::Message::Kind::Error));
         tarvu::Session session(folder, platform->settingsStore());
         tarvu::MainWindow w(session, *platform);
         w.startUp();

@@ -2,26 +2,48 @@
 #pragma once
 // One copy of the game per program folder: two copies on one folder would each rewrite the other's
 // records and fight over the saved position and the resume flag.
-#include <QLockFile>
+//
+// The lock is an advisory lock the kernel holds on an open lock file for as long as the process
+// lives; it is dropped however the process ends (a crash, a kill, a power cut), in any PID
+// namespace and whatever host wrote the file. The file's content only tells people who holds it
+// (process, host, start time) and is never used to decide: a file left behind, empty, foreign or
+// full of garbage is simply taken.
 #include <QString>
+
+#include <memory>
 
 namespace tarvu {
 
 class FolderLock {
 public:
     // The lock file of a program folder: GameFolder::lockFile().
-    explicit FolderLock(const QString& lockFile);
+    explicit FolderLock(QString lockFile);
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    // Lets the lock go and removes the lock file.
+    ~FolderLock();
 
     enum class Result {
         Locked,        // this copy has the folder until it ends
         HeldByAnother, // another copy is running on this folder
         NotPossible,   // no lock file can be made there (a read-only folder): nothing to guard
+        Unusable,      // the lock file cannot hold a lock (a folder or a link in its place, a
+                       // file system without locks): problem() says why
     };
-    // A lock left by a copy that crashed is taken over: its process is gone.
     Result tryLock();
+    // Why the lock could not be taken, for the player; empty after Locked and HeldByAnother.
+    [[nodiscard]] const QString& problem() const { return m_problem; }
 
 private:
-    QLockFile m_lock;
+    void release();
+
+    QString m_path;
+    QString m_problem;
+    int m_fd = -1;
+#ifndef Q_OS_UNIX
+    struct Fallback;
+    std::unique_ptr<Fallback> m_fallback;
+#endif
 };
 
 } // namespace tarvu

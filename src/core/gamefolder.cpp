@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/gamefolder.h"
 
+#include "core/formats/textio.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -75,6 +77,10 @@ bool GameFolder::makePlayerFolder() const {
                                         QFileDevice::ExeOwner);
     }
     return QDir(m_player).exists();
+}
+
+QString GameFolder::playerFolderProblem() const {
+    return folderRefusal(m_player);
 }
 
 QString GameFolder::shown(const QString& path) {

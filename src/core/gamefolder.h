@@ -56,6 +56,10 @@ public:
     // data folders of a user's are made); false when it cannot be made.
     [[nodiscard]] bool makePlayerFolder() const;
 
+    // Why the game must write nothing into the player's folder: empty when it is the player's
+    // own (owned by them and writable by nobody else) or cannot be written at all; else the reason.
+    [[nodiscard]] QString playerFolderProblem() const;
+
     // A path as the player reads it in a message: with the system's separators.
     static QString shown(const QString& path);
 

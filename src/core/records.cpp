@@ -44,8 +44,17 @@ RecordEntry makeRecord(const QDateTime& now, std::int16_t moves, const QString& 
     e.date = recordDateText(now);
     e.time = recordTimeText(now);
     e.moves = moves;
-    e.name = playerName;
+    e.name = cappedText(playerName);
     return e;
+}
+
+QString cappedText(const QString& text) {
+    if (text.size() <= kMaxNameLength)
+        return text;
+    qsizetype n = kMaxNameLength;
+    if (text.at(n - 1).isHighSurrogate() && text.at(n).isLowSurrogate())
+        --n;
+    return text.left(n);
 }
 
 QString recordCountText(int moves) {

@@ -51,6 +51,14 @@ QString verdictMessage(Verdict v);
 QString recordDateText(const QDateTime& now); // "yyyy/MM/dd", whatever the locale
 QString recordTimeText(const QDateTime& now); // hours and minutes, "hh:mm"
 
+// The longest player name the game takes, in UTF-16 units: far more than any name needs or the
+// record boxes can show, yet small enough that 100 records with such names, and their dates and
+// times (held to the same length), stay far below the record file's read limit (100 entries of
+// 64 units take under 60 KB of the 16 MiB), so that whatever is written reads back.
+inline constexpr qsizetype kMaxNameLength = 64;
+// A text cut to kMaxNameLength, never between the two halves of a surrogate pair.
+QString cappedText(const QString& text);
+
 // The entry a run makes: the date is taken before the time, from one reading of the clock.
 RecordEntry makeRecord(const QDateTime& now, std::int16_t moves, const QString& playerName);
 

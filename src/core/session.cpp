@@ -65,9 +65,10 @@ Outcome Session::loadPreferences(const QString& ownerName) {
     Outcome o;
     // On the first start the owner's name, stored at once so that it is asked for only once
     // (also when it came out as "不明").
-    m_playerName = m_settings.playerName();
+    // A name from the file is held to the length the settings dialog takes.
+    m_playerName = cappedText(m_settings.playerName());
     if (m_playerName == QStringView(kUnregisteredName)) {
-        m_playerName = ownerName;
+        m_playerName = cappedText(ownerName);
         startupSetting(m_settings.setPlayerName(m_playerName), o);
     }
     m_warningSoundOff = m_settings.warningSoundOff();
@@ -386,8 +387,8 @@ Outcome Session::mergeRecords(const QString& folderAnswer, MergeSource source) {
 }
 
 bool Session::storePreferences(const QString& playerName, bool warningSoundOff) {
-    m_playerName = playerName;
-    const bool nameStored = m_settings.setPlayerName(playerName);
+    m_playerName = cappedText(playerName);
+    const bool nameStored = m_settings.setPlayerName(m_playerName);
     m_warningSoundOff = warningSoundOff;
     const bool soundStored = m_settings.setWarningSoundOff(warningSoundOff);
     return nameStored && soundStored;

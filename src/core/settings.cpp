@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "core/settings.h"
 
+#include "core/formats/inifile.h"
 #include "core/formats/textio.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
@@ -20,10 +22,31 @@ QString userIniPath() {
 #ifdef Q_OS_WIN
     return {};
 #else
-    // Where QSettings keeps the native store of organisation "tarvu", application "tarvu".
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/tarvu/tarvu.conf");
+    // The configuration base folder; a relative XDG_CONFIG_HOME is no base folder at all and is
+    // ignored, as a relative XDG_DATA_HOME is.
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString base = !xdg.isEmpty() && QDir::isAbsolutePath(xdg)
+                             ? xdg
+                             : QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(base + QStringLiteral("/tarvu/tarvu.conf"));
 #endif
+}
+
+// Makes the folders on the way to the settings file, readable by the player alone.
+bool makeFolderFor(const QString& path) {
+    const QDir folder = QFileInfo(path).absoluteDir();
+    if (folder.exists())
+        return true;
+    QStringList missing;
+    for (QDir d = folder; !d.exists() && !d.isRoot(); d = QDir(QFileInfo(d.path()).path()))
+        missing.prepend(d.path());
+    for (const QString& p : missing) {
+        if (!QDir().mkdir(p))
+            return false;
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ExeOwner);
+    }
+    return true;
 }
 
 } // namespace
@@ -46,22 +69,20 @@ void QtSettingsStore::open() {
         return;
     }
     m_location = QDir::toNativeSeparators(m_path);
-    // QSettings reads the whole file as it opens: a pipe would block it for good, a device
-    // would fill the memory. Such a file is left alone.
-    QString reason;
-    if (checkReadable(m_path, kSettingsFileLimit, &reason) == ReadStatus::Unreadable)
-        m_openProblem = reason;
+    // Only a regular file of a sane size is read: a pipe would block, a device fill the memory.
+    const ReadResult<TextFile> f = readTextFile(m_path, kSettingsFileLimit);
+    if (f.status == ReadStatus::Unreadable) {
+        m_openProblem = f.error;
+        m_file = std::make_unique<IniFile>();
+        return;
+    }
+    m_file = std::make_unique<IniFile>(IniFile::parse(f.value.text));
 }
 
-QSettings& QtSettingsStore::settings() {
-    if (!m_settings) {
-        if (m_path.isEmpty())
-            m_settings =
-                std::make_unique<QSettings>(QStringLiteral("tarvu"), QStringLiteral("tarvu"));
-        else
-            m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
-    }
-    return *m_settings;
+QSettings& QtSettingsStore::registry() {
+    if (!m_registry)
+        m_registry = std::make_unique<QSettings>(QStringLiteral("tarvu"), QStringLiteral("tarvu"));
+    return *m_registry;
 }
 
 QString QtSettingsStore::value(const QString& section, const QString& key,
@@ -71,34 +92,63 @@ QString QtSettingsStore::value(const QString& section, const QString& key,
         return *it;
     if (!m_openProblem.isEmpty())
         return defaultValue;
-    const QVariant v = settings().value(name, defaultValue);
-    // An unquoted value with commas, typed into the file by hand, reads back as a list.
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(u',');
-    return v.toString();
+    if (m_path.isEmpty()) {
+        const QVariant v = registry().value(name, defaultValue);
+        if (v.typeId() == QMetaType::QStringList)
+            return v.toStringList().join(u',');
+        return v.toString();
+    }
+    return m_file->value(section, key).value_or(defaultValue);
+}
+
+bool QtSettingsStore::writeFile() {
+    // Another copy of the game (on another folder) may have changed other keys since: they are
+    // read again, and only this copy's changes go on top, as QSettings does.
+    IniFile now = *m_file;
+    const ReadResult<TextFile> disk = readTextFile(m_path, kSettingsFileLimit);
+    if (disk.status == ReadStatus::Unreadable) {
+        m_writeProblem = disk.error;
+        return false;
+    }
+    if (disk.ok())
+        now = IniFile::parse(disk.value.text);
+    for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it) {
+        const qsizetype slash = it.key().indexOf(u'/');
+        now.setValue(it.key().left(slash), it.key().mid(slash + 1), it.value());
+    }
+    if (!makeFolderFor(m_path)) {
+        m_writeProblem = QStringLiteral("フォルダ「%1」を作れません")
+                             .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()));
+        return false;
+    }
+    const WriteResult w = writeFileAtomic(m_path, now.format(), kSettingsFileLimit);
+    if (!w.ok) {
+        m_writeProblem = w.reason;
+        return false;
+    }
+    *m_file = std::move(now);
+    m_writeProblem.clear();
+    return true;
 }
 
 bool QtSettingsStore::setValue(const QString& section, const QString& key, const QString& value) {
     const QString name = section + u'/' + key;
-    if (!m_openProblem.isEmpty()) {
-        m_unsaved.insert(name, value);
-        return false;
-    }
-    if (!m_path.isEmpty() && !writeRefusal(m_path).isEmpty()) {
-        // Replaced by something no writer may write through since it was opened.
-        m_unsaved.insert(name, value);
-        return false;
-    }
-    m_unsaved.insert(name, value);
-    QSettings& s = settings();
     // Values that could not be written before go along, so that they reach the disk as soon as
     // it takes a write again.
-    for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it)
-        s.setValue(it.key(), it.value());
-    s.sync();
-    if (s.status() == QSettings::AccessError) {
-        // The status stays set once an error was met: a fresh object tries the next write anew.
-        m_settings.reset();
+    m_unsaved.insert(name, value);
+    if (!m_openProblem.isEmpty())
+        return false;
+    if (m_path.isEmpty()) {
+        QSettings& s = registry();
+        for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it)
+            s.setValue(it.key(), it.value());
+        s.sync();
+        if (s.status() == QSettings::AccessError) {
+            // The status stays set once an error was met: a fresh object tries the next write.
+            m_registry.reset();
+            return false;
+        }
+    } else if (!writeFile()) {
         return false;
     }
     m_unsaved.clear();

@@ -10,6 +10,10 @@
 class QSettings;
 
 namespace tarvu {
+class IniFile;
+}
+
+namespace tarvu {
 
 // Text values by section and key. A write goes through to the disk and is checked.
 class SettingsStore {
@@ -32,8 +36,11 @@ public:
     [[nodiscard]] virtual QString openProblem() const = 0;
 };
 
-// The store of QSettings: on Windows the registry; elsewhere the INI file "tarvu/tarvu.conf" in
-// the user's configuration folder (XDG_CONFIG_HOME), or the file a caller names.
+// The settings file: elsewhere than on Windows the INI file "tarvu/tarvu.conf" in the user's
+// configuration folder (XDG_CONFIG_HOME when that is an absolute path, else ~/.config), or the
+// file a caller names; read and written as the game's other files are (only a regular file of a
+// sane size, decoded as they are, replaced whole and atomically, never through a link). On
+// Windows the registry, through QSettings.
 class QtSettingsStore final : public SettingsStore {
 public:
     QtSettingsStore();
@@ -44,15 +51,20 @@ public:
     bool setValue(const QString& section, const QString& key, const QString& value) override;
     [[nodiscard]] QString location() const override { return m_location; }
     [[nodiscard]] QString openProblem() const override { return m_openProblem; }
+    // Why the last write did not reach the disk; empty after one that did.
+    [[nodiscard]] QString writeProblem() const { return m_writeProblem; }
 
 private:
     void open();
-    QSettings& settings();
+    bool writeFile();
+    QSettings& registry();
 
-    QString m_path; // the INI file; empty for the platform's native store
+    QString m_path; // the INI file; empty for the registry
     QString m_location;
     QString m_openProblem;
-    std::unique_ptr<QSettings> m_settings;
+    QString m_writeProblem;
+    std::unique_ptr<IniFile> m_file; // the values as last read or written
+    std::unique_ptr<QSettings> m_registry;
     QMap<QString, QString> m_unsaved; // values that could not be written yet
 };
 

@@ -58,7 +58,9 @@ QString AboutDialog::programFileName() {
 
 QString AboutDialog::versionLine(const QString& fileName) {
     return fileName + QStringLiteral(".exe  Ver. ") +
-           QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+           QStringLiteral("%1.%2.%3")
+               .arg(QString::number(kVersionMajor), QString::number(kVersionMinor),
+                    QString::number(kVersionRevision));
 }
 
 void AboutDialog::keyPressEvent(QKeyEvent* e) {

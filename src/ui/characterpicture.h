@@ -11,9 +11,20 @@ inline constexpr int kCharacterPicturePx = 32;
 // The built-in character (icon resource 101).
 QPixmap builtInCharacter();
 
+// The most a character picture may be before it is decoded: its width and height each, and the
+// memory the decoder may take. A 1024 x 1024 picture is far more than a 32-pixel cell needs and
+// decodes in a few milliseconds into 4 MB.
+inline constexpr int kMaxPictureSide = 1024;
+inline constexpr int kPictureAllocationLimitMb = 8;
+// The most directory entries of an icon file looked at: icon files hold a handful of sizes.
+inline constexpr int kMaxIconEntries = 64;
+
 // The picture in a file, in any format Qt reads; a picture larger than 32 x 32 is scaled down to
-// fit, keeping its aspect. A null pixmap when the file cannot be read as a picture.
-QPixmap loadCharacterPicture(const QString& path);
+// fit, keeping its aspect. Of an icon file, the one image to use is picked from its directory (the
+// largest that fits the cell, else the smallest), and that image alone is decoded. A null pixmap
+// when the file cannot be read as a picture; when that is because the picture is past the limits
+// above, *problem says so (for the box naming the file), so that no file can hang the program.
+QPixmap loadCharacterPicture(const QString& path, QString* problem = nullptr);
 
 // True when the path names an existing file (not a folder); relative paths are taken from the
 // current folder.

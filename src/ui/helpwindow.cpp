@@ -91,12 +91,10 @@ QString nestingProblem(const QString& html) {
     const HtmlNesting n = htmlNesting(html);
     if (n.tables > kMaxTableNesting)
         return QStringLiteral("表が深く入れ子になりすぎています（%1 段。上限は %2 段です）")
-            .arg(n.tables)
-            .arg(kMaxTableNesting);
+            .arg(QString::number(n.tables), QString::number(kMaxTableNesting));
     if (n.all > kMaxHtmlNesting)
         return QStringLiteral("要素が深く入れ子になりすぎています（%1 段。上限は %2 段です）")
-            .arg(n.all)
-            .arg(kMaxHtmlNesting);
+            .arg(QString::number(n.all), QString::number(kMaxHtmlNesting));
     return {};
 }
 

@@ -143,9 +143,13 @@ void MainWindow::loadCharacterSetting() {
     if (!file.isEmpty()) {
         if (const QString problem = characterFileProblem(file); !problem.isEmpty())
             warn(characterFileMessage(file, problem));
-        else if (namesExistingFile(file))
-            picture = loadCharacterPicture(file);
-        else
+        else if (namesExistingFile(file)) {
+            // A picture past the decoding limits is said, and the built-in one is used.
+            QString tooLarge;
+            picture = loadCharacterPicture(file, &tooLarge);
+            if (!tooLarge.isEmpty())
+                warn(characterFileMessage(file, tooLarge));
+        } else
             tell(m_session.forgetCharacterFile());
     }
     m_view->setCharacterPicture(picture.isNull() ? builtInCharacter() : picture);
@@ -286,18 +290,18 @@ void MainWindow::retry() {
 }
 
 void MainWindow::nextStage() {
-    // A running replay stops before the question, as "中止" would.
-    m_session.stopReplay();
-    showReplay();
+    // A running replay goes on while the question is open and after No; the command stops it
+    // only once it goes ahead.
     if (confirmClear())
         apply(m_session.nextStage());
 }
 
 void MainWindow::chooseStage() {
-    m_session.stopReplay();
-    showReplay();
     if (!confirmClear())
         return;
+    // Yes clears the stage: the replay stops before the stage dialog, not to play on under it.
+    m_session.stopReplay();
+    showReplay();
     std::optional<int> chosen;
     {
         StageDialog dialog(m_session.records(), m_session.folder(), this);
@@ -382,7 +386,10 @@ void MainWindow::openSettings() {
         const QString& path = choice->characterFile;
         if (const QString problem = characterFileProblem(path); !problem.isEmpty())
             warn(characterFileMessage(path, problem));
-        const QPixmap picture = loadCharacterPicture(path);
+        QString tooLarge;
+        const QPixmap picture = loadCharacterPicture(path, &tooLarge);
+        if (!tooLarge.isEmpty())
+            warn(characterFileMessage(path, tooLarge));
         if (!picture.isNull()) {
             stored = settings.setCharacterFile(path) && stored;
             m_view->setCharacterPicture(picture);

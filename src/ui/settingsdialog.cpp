@@ -54,6 +54,7 @@ SettingsDialog::SettingsDialog(Session& session, Platform& platform,
 
     label(this, "playerNameLabel", QStringLiteral("プレイヤー名："), {12, 15});
     m_name = new QLineEdit(this);
+    m_name->setMaxLength(int(kMaxNameLength));
     m_name->setObjectName(QStringLiteral("playerName"));
     m_name->setGeometry(96, 12, 115, 18);
     m_soundOff = new QCheckBox(QStringLiteral("警告音を鳴らさない"), this);
@@ -177,7 +178,11 @@ void SettingsDialog::preview() {
         return;
     }
     if (namesExistingFile(path)) {
-        showPreview(loadCharacterPicture(path));
+        QString tooLarge;
+        showPreview(loadCharacterPicture(path, &tooLarge));
+        if (!tooLarge.isEmpty())
+            m_platform.message(this, characterFileMessage(path, tooLarge),
+                               titleOf(Message::Kind::Error));
         return;
     }
     showPreview({});

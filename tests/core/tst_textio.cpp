@@ -265,7 +265,7 @@ void TstTextio::atomicWriteReplaces() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"f.txt"_s);
     QVERIFY(coretest::writeBytes(path, "an older and longer content\r\n"));
-    QVERIFY(writeTextFileAtomic(path, u"\"山田\"\r\n"_s).ok);
+    QVERIFY(writeTextFileAtomic(path, u"\"山田\"\r\n"_s, kStageFileLimit).ok);
     QCOMPARE(coretest::readBytes(path), QByteArray("\"山田\"\r\n"));
     QCOMPARE(coretest::entries(dir.path()), QStringList{u"f.txt"_s});
 }
@@ -278,7 +278,7 @@ void TstTextio::failedWriteKeepsOldFile() {
     const QByteArray old = "old content\r\n";
     QVERIFY(coretest::writeBytes(path, old));
     const bool failedCleanly = coretest::withWritesFailing(dir.path(), [&] {
-        const WriteResult w = writeTextFileAtomic(path, QString(2000, u'x'));
+        const WriteResult w = writeTextFileAtomic(path, QString(2000, u'x'), kStageFileLimit);
         return !w.ok && !w.reason.isEmpty();
     });
     QVERIFY(failedCleanly);
@@ -307,7 +307,7 @@ void TstTextio::failedRenameKeepsOldFile() {
               "attribute (tmpfs has not)");
     // The folder still takes new files: only the rename is stopped.
     QVERIFY(coretest::writeBytes(folder + u"/probe"_s, "x"));
-    const WriteResult w = writeTextFileAtomic(path, u"new content\r\n"_s);
+    const WriteResult w = writeTextFileAtomic(path, u"new content\r\n"_s, kStageFileLimit);
     QVERIFY(!w.ok);
     QVERIFY(!w.reason.isEmpty());
     QCOMPARE(coretest::readBytes(path), old);

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void nameThatCannotBeStored();
     void keysPressNoButton();
     void openedByTheMenu();
+    void nameLengthCapped();
 
 private:
     // Starts the main window with the player name 花子 and an optional Character setting.
@@ -551,6 +552,26 @@ void TestSettingsDialog::openedByTheMenu() {
     QCOMPARE(f.session->playerName(), QStringLiteral("新しい名前"));
     // Built afresh each time and discarded afterwards.
     QVERIFY(w.findChildren<SettingsDialog*>().isEmpty());
+}
+
+// The name box takes the longest name the game writes and reads back, and no character more,
+// typed or pasted; OK stores exactly that.
+void TestSettingsDialog::nameLengthCapped() {
+    GameFixture f;
+    startWith(f);
+    const QString longest = QString(kMaxNameLength, u'名');
+    QString shownAfterTyping;
+    f.platform.onModal = [&](QDialog* d) {
+        const Parts p(*d);
+        p.playerName->clear();
+        p.playerName->insert(longest + QStringLiteral("xyz"));
+        shownAfterTyping = p.playerName->text();
+        p.ok->click();
+    };
+    f.trigger("settings");
+    QCOMPARE(shownAfterTyping, longest);
+    QCOMPARE(f.session->playerName(), longest);
+    QVERIFY(f.platform.store.value(QStringLiteral("Option/PlayerName")) == longest);
 }
 
 QTEST_MAIN(TestSettingsDialog)

@@ -121,6 +121,8 @@ private Q_SLOTS:
     void commandDuringReplay();
     void failedCommandWithoutABoard_data();
     void failedCommandWithoutABoard();
+    void replayGoesOnAfterNo_data();
+    void replayGoesOnAfterNo();
 };
 
 void TestStageCommands::layout() {
@@ -439,6 +441,48 @@ void TestStageCommands::failedCommandWithoutABoard() {
     QCOMPARE(fx.platform.messages[1].title, u"エラー"_s);
     QCOMPARE(fx.session->stage(), stage);
     QCOMPARE(fx.label("stageNumber")->text(), u" "_s + QString::number(stage));
+}
+
+void TestStageCommands::replayGoesOnAfterNo_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("next") << u"nextStage"_s;
+    QTest::newRow("choose") << u"chooseStage"_s;
+}
+
+// No to the clear confirmation during a replay changes nothing: the replay plays on, on the same
+// stage, with the same count, and its next letter moves the character.
+void TestStageCommands::replayGoesOnAfterNo() {
+    QFETCH(QString, command);
+    Fixture fx;
+    fx.move(Qt::Key_Right);
+    fx.move(Qt::Key_Right);
+    fx.trigger("startReplay");
+    fx.window->onReplayTick();
+    fx.tick(PlayField::kTicksPerMove);
+    QVERIFY(fx.session->replaying());
+    const int stage = fx.session->stage();
+    const std::int16_t count = fx.session->moveCount();
+    const int cell = fx.session->board().characterCell();
+    int stageDialogs = 0;
+    fx.platform.onModal = [&](QDialog* dlg) {
+        if (qobject_cast<StageDialog*>(dlg))
+            ++stageDialogs;
+    };
+    fx.platform.messages.clear();
+    fx.platform.yesNoAnswers = {false};
+    fx.trigger(command.toLatin1().constData());
+    QCOMPARE(confirmations(fx.platform), 1);
+    QCOMPARE(stageDialogs, 0);
+    QVERIFY(fx.session->replaying());
+    QVERIFY(fx.timer("replayTimer")->isActive());
+    QVERIFY(!fx.label("replayMarker")->isHidden());
+    QCOMPARE(fx.session->stage(), stage);
+    QCOMPARE(fx.session->moveCount(), count);
+    QCOMPARE(fx.session->board().characterCell(), cell);
+    fx.window->onReplayTick();
+    fx.tick(PlayField::kTicksPerMove);
+    QCOMPARE(fx.session->moveCount(), std::int16_t(count + 1));
+    QCOMPARE(fx.session->board().characterCell(), cell + 1);
 }
 
 QTEST_MAIN(TestStageCommands)

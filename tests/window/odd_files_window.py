@@ -64,7 +64,7 @@ def main():
         except Exception:
             rc = None
             second.kill()
-        check(rc == 0, "the second copy should end after its box (exit code %r)" % rc)
+        check(rc == 1, "the second copy should end after its box with status 1 (exit code %r)" % rc)
         check(first.poll() is None, "the first copy plays on")
         # The first copy still plays: the stage can be cleared and the record is written.
         g.focus(g.wid)

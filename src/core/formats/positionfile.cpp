@@ -99,7 +99,7 @@ ReadResult<SavedPosition> parsePositionText(const QString& text, const QString& 
 WriteResult writePositionFile(const QString& path, const SavedPosition& p) {
     static_assert(MoveLog::kMaxLetters + 1024 <= kMoveFileLimit,
                   "a position holding the longest log must read back");
-    return writeTextFileAtomic(path, formatPosition(p));
+    return writeTextFileAtomic(path, formatPosition(p), kMoveFileLimit);
 }
 
 } // namespace tarvu

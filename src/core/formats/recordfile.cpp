@@ -28,9 +28,11 @@ RecordEntry nextEntry(FieldReader& reader, bool* wellFormed, bool* started = nul
     if (started)
         *started = date.has_value();
     RecordEntry e;
-    e.date = date ? date->text : QString();
-    e.time = time ? time->text : QString();
-    e.name = name ? name->text : QString();
+    // Held to the length the game writes, so that a file made elsewhere with longer texts cannot
+    // make the game write a record file it would not read back.
+    e.date = date ? cappedText(date->text) : QString();
+    e.time = time ? cappedText(time->text) : QString();
+    e.name = name ? cappedText(name->text) : QString();
     std::optional<std::int16_t> n;
     if (count && !count->malformed)
         n = parseInt16(count->text);
@@ -89,7 +91,10 @@ QString backupPathFor(const QString& path, const QByteArray& bytes) {
     QString plain = path + QStringLiteral(".bak");
     if (!QFileInfo::exists(plain) && !QFileInfo(plain).isSymLink())
         return plain;
-    const ReadResult<TextFile> existing = readTextFile(plain, kRecordFileLimit);
+    // A link is no copy: it may name anything, and what it names can change.
+    const ReadResult<TextFile> existing = QFileInfo(plain).isSymLink()
+                                              ? ReadResult<TextFile>{}
+                                              : readTextFile(plain, kRecordFileLimit);
     if (existing.ok() && existing.value.bytes == bytes)
         return plain; // this very content is already kept
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -141,6 +146,15 @@ RecordSave saveRecordFile(const QString& path, const RecordTable& table) {
                          .arg(shown, disk.error);
         return save;
     }
+    // Checked before the backup too: a backup made for a file that is then not written is no use.
+    if (const QString refusal = writeRefusal(path); !refusal.isEmpty()) {
+        save.error = writeFailedMessage(shown, refusal);
+        return save;
+    }
+    if (const QString refusal = folderRefusal(QFileInfo(path).absolutePath()); !refusal.isEmpty()) {
+        save.error = writeFailedMessage(shown, refusal);
+        return save;
+    }
     save.table = table;
     if (disk.ok()) {
         const RecordText onDisk = readRecordText(disk.value.text);
@@ -150,7 +164,10 @@ RecordSave saveRecordFile(const QString& path, const RecordTable& table) {
         if (!onDisk.unreadStages.empty()) {
             const QString backup = backupPathFor(path, disk.value.bytes);
             if (!QFileInfo::exists(backup)) {
-                const WriteResult copied = writeFileAtomic(backup, disk.value.bytes);
+                // The copy is never readable by more people than the damaged file was.
+                const WriteResult copied =
+                    writeFileAtomic(backup, disk.value.bytes, kRecordFileLimit,
+                                    QFileInfo(path).permissions() & kAnyPermissions);
                 if (!copied.ok) {
                     save.error =
                         QStringLiteral("記録ファイル「%1」は一部が壊れているため、元のファイルを"
@@ -163,7 +180,8 @@ RecordSave saveRecordFile(const QString& path, const RecordTable& table) {
             save.backup = QFileInfo(backup).fileName();
         }
     }
-    const WriteResult written = writeTextFileAtomic(path, formatRecordFile(save.table));
+    const WriteResult written =
+        writeTextFileAtomic(path, formatRecordFile(save.table), kRecordFileLimit);
     if (!written.ok) {
         save.error = writeFailedMessage(shown, written.reason);
         return save;
@@ -179,7 +197,8 @@ QString stageRanges(const std::vector<int>& stages) {
         while (j + 1 < stages.size() && stages[j + 1] == stages[j] + 1)
             ++j;
         parts << (j == i ? QString::number(stages[i])
-                         : QStringLiteral("%1～%2").arg(stages[i]).arg(stages[j]));
+                         : QStringLiteral("%1～%2").arg(QString::number(stages[i]),
+                                                        QString::number(stages[j])));
         i = j + 1;
     }
     return parts.join(QStringLiteral(", "));

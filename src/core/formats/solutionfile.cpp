@@ -8,7 +8,8 @@
 namespace tarvu {
 
 WriteResult writeSolutionFile(const QString& path, const MoveLog& log) {
-    return writeTextFileAtomic(path, quoted(log.letters()) + QLatin1StringView(kCrLf));
+    return writeTextFileAtomic(path, quoted(log.letters()) + QLatin1StringView(kCrLf),
+                               kMoveFileLimit);
 }
 
 bool solutionFileExists(const QString& path) {
@@ -54,9 +55,9 @@ std::optional<MoveLog> parseSolutionText(const QString& text, QString* why) {
     // Every sequence the game can write reads back; a longer one, which only a hand-made file can
     // hold, could never be saved again with the position it leads to.
     if (field->text.size() > MoveLog::kMaxLetters)
-        return fail(QStringLiteral("手順が長すぎます（%1 文字。上限は %2 文字です）")
-                        .arg(field->text.size())
-                        .arg(MoveLog::kMaxLetters));
+        return fail(
+            QStringLiteral("手順が長すぎます（%1 文字。上限は %2 文字です）")
+                .arg(QString::number(field->text.size()), QString::number(MoveLog::kMaxLetters)));
     return MoveLog(field->text);
 }
 

@@ -40,9 +40,9 @@ StageLine parseStageLine(const QString& line) {
             qsizetype end = j;
             while (end < n && line.at(end) != u',' && !isBlank(end))
                 ++end;
-            return {std::nullopt, QStringLiteral("%1 番目の項目「%2」は数値ではありません。")
-                                      .arg(numbers.size() + 1)
-                                      .arg(line.mid(i, end - i).left(12))};
+            return {std::nullopt,
+                    QStringLiteral("%1 番目の項目「%2」は数値ではありません。")
+                        .arg(QString::number(numbers.size() + 1), line.mid(i, end - i).left(12))};
         }
         numbers.push_back(line.mid(i, j - i).toLongLong());
         i = j;
@@ -63,8 +63,7 @@ StageLine parseStageLine(const QString& line) {
         if (!isTileType(int(numbers[std::size_t(k)])))
             return {std::nullopt,
                     QStringLiteral("セル %1 のタイルの種類 %2 は 0～12 の範囲外です。")
-                        .arg(k)
-                        .arg(numbers[k])};
+                        .arg(QString::number(k), QString::number(numbers[k]))};
         s.types[k] = std::int16_t(numbers[k]);
     }
     if (numbers[16] < 0 || numbers[16] > 15)
@@ -95,8 +94,7 @@ ReadResult<Stage> readStage(const QString& path, int stage) {
     if (stage < 1 || std::size_t(stage) > lines.size()) {
         r.status = ReadStatus::Unreadable;
         r.error = QStringLiteral("面データファイル「%1」に第 %2 行（第 %2 面）がありません。")
-                      .arg(name)
-                      .arg(stage);
+                      .arg(name, QString::number(stage));
         return r;
     }
     const StageLine line = parseStageLine(lines[std::size_t(stage - 1)]);
@@ -104,9 +102,7 @@ ReadResult<Stage> readStage(const QString& path, int stage) {
         r.status = ReadStatus::Unreadable;
         r.error =
             QStringLiteral("面データファイル「%1」の第 %2 行（第 %2 面）が正しくありません：%3")
-                .arg(name)
-                .arg(stage)
-                .arg(line.reason);
+                .arg(name, QString::number(stage), line.reason);
         return r;
     }
     r.value = *line.stage;

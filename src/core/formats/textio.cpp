@@ -1,13 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/textio.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tarvu {
 
@@ -115,8 +125,7 @@ QString notRegularReason() {
 
 QString tooLargeReason(qint64 size, qint64 limit) {
     return QStringLiteral("ファイルが大きすぎます（%1 バイト。上限は %2 バイトです）")
-        .arg(size)
-        .arg(limit);
+        .arg(QString::number(size), QString::number(limit));
 }
 
 } // namespace
@@ -168,15 +177,163 @@ ReadResult<TextFile> readTextFile(const QString& path, qint64 limit) {
 }
 
 QString writeRefusal(const QString& path) {
-    const QFileInfo info(path); // follows links
-    if (info.exists())
-        return info.isFile() ? QString() : notRegularReason();
+    const QFileInfo info(path);
     if (info.isSymLink())
-        return QStringLiteral("リンク先のファイルがありません");
+        return QStringLiteral("リンクになっています");
+    if (info.exists() && !info.isFile())
+        return notRegularReason();
     return {};
 }
 
-WriteResult writeFileAtomic(const QString& path, const QByteArray& bytes) {
+namespace {
+
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath();
+}
+
+QString tooLargeToReadReason(qint64 size, qint64 limit) {
+    return QStringLiteral("書き込むと大きすぎて読み込めなくなるため、書き込みません（%1 バイト。"
+                          "上限は %2 バイトです）")
+        .arg(QString::number(size), QString::number(limit));
+}
+
+} // namespace
+
+#ifdef Q_OS_UNIX
+
+QString folderRefusal(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {}; // nothing to write into: every write says so on its own
+    if (::access(name.constData(), W_OK) != 0)
+        return {};
+    const uid_t me = ::geteuid();
+    struct stat link {};
+    const bool foreignLink = ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode) &&
+                             link.st_uid != me && link.st_uid != 0;
+    const QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
+    if (st.st_uid != me || foreignLink)
+        return QStringLiteral("フォルダ「%1」がほかのユーザーのものです").arg(shown);
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("フォルダ「%1」にほかのユーザーも書き込めます").arg(shown);
+    return {};
+}
+
+namespace {
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+mode_t modeOf(QFileDevice::Permissions p) {
+    mode_t m = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR},
+        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP},
+        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH},
+    };
+    for (const auto& [perm, bit] : bits)
+        if (p.testFlag(perm))
+            m |= bit;
+    return m;
+}
+
+// Six letters or digits for a temporary file's name, as other writers use; drawn from the system,
+// so that a forked copy does not draw the same.
+QByteArray randomSuffix() {
+    static constexpr char kChars[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray s(6, '\0');
+    for (char& c : s)
+        c = kChars[QRandomGenerator::system()->bounded(int(sizeof kChars - 1))];
+    return s;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+WriteResult writeFileAtomic(const QString& path, const QByteArray& bytes, qint64 readLimit,
+                            QFileDevice::Permissions noLooserThan) {
+    if (bytes.size() > readLimit)
+        return {false, tooLargeToReadReason(bytes.size(), readLimit)};
+    if (const QString refusal = folderRefusal(folderOf(path)); !refusal.isEmpty())
+        return {false, refusal};
+    if (const QString refusal = writeRefusal(path); !refusal.isEmpty())
+        return {false, refusal};
+    const QByteArray target = QFile::encodeName(path);
+    // The replacement keeps the mode of the file it replaces where that is tighter; the umask
+    // applies on top, as for any new file.
+    mode_t mode = modeOf(noLooserThan);
+    struct stat old {};
+    if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        mode &= old.st_mode & 0666;
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = target + '.' + randomSuffix();
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            return {false, systemReason(errno)};
+    }
+    if (fd < 0)
+        return {false, systemReason(EEXIST)};
+    auto fail = [&](int error) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.constData());
+        return WriteResult{false, systemReason(error)};
+    };
+    // Every failure of the data on its way to the disk (a full disk, a quota) shows here, before
+    // the old file is touched.
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+        return fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail(errno);
+    // A link put in its place meanwhile is refused too; rename would replace the link, not what
+    // it names, but the player would find their file gone.
+    if (const QString refusal = writeRefusal(path); !refusal.isEmpty()) {
+        ::unlink(temp.constData());
+        return {false, refusal};
+    }
+    if (::rename(temp.constData(), target.constData()) != 0)
+        return fail(errno);
+    // The new name reaches the disk with the folder; where that fails, the data is there anyway.
+    if (const int dir = ::open(QFile::encodeName(folderOf(path)).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return {true, {}};
+}
+
+#else
+
+QString folderRefusal(const QString&) {
+    return {};
+}
+
+WriteResult writeFileAtomic(const QString& path, const QByteArray& bytes, qint64 readLimit,
+                            QFileDevice::Permissions) {
+    if (bytes.size() > readLimit)
+        return {false, tooLargeToReadReason(bytes.size(), readLimit)};
     if (const QString refusal = writeRefusal(path); !refusal.isEmpty())
         return {false, refusal};
     QSaveFile f(path);
@@ -194,8 +351,10 @@ WriteResult writeFileAtomic(const QString& path, const QByteArray& bytes) {
     return {true, {}};
 }
 
-WriteResult writeTextFileAtomic(const QString& path, const QString& text) {
-    return writeFileAtomic(path, encodeText(text));
+#endif
+
+WriteResult writeTextFileAtomic(const QString& path, const QString& text, qint64 readLimit) {
+    return writeFileAtomic(path, encodeText(text), readLimit);
 }
 
 std::vector<QString> splitLines(const QString& text) {

@@ -4,6 +4,7 @@
 // fields, quoted texts without escaping, numbers in decimal; and how every file is read and
 // written: only regular files of a sane size, and always whole and atomically.
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 #include <cstdint>
@@ -28,6 +29,11 @@ inline constexpr qint64 kMoveFileLimit = qint64(4) << 20;     // saved position,
 inline constexpr qint64 kSettingsFileLimit = qint64(1) << 20; // a dozen keys
 inline constexpr qint64 kHelpFileLimit = qint64(4) << 20;     // the help document
 inline constexpr qint64 kPictureFileLimit = qint64(8) << 20;  // a character icon, a help picture
+
+// Every permission a new file could get: the umask alone decides.
+inline constexpr QFileDevice::Permissions kAnyPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+    QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
 
 enum class ReadStatus { Ok, Missing, Unreadable };
 
@@ -59,14 +65,26 @@ struct TextFile {
 // more than the limit is read, so a file swapped for a device meanwhile is stopped there too.
 ReadResult<TextFile> readTextFile(const QString& path, qint64 limit);
 
-// Why a writer must not replace `path`: empty when it may (nothing there, or a regular file,
-// links followed); else the reason. A link to a device, a folder or nothing is never written
-// through: the replacement would land on what the link names.
+// Why a writer must not replace `path`: empty when it may (nothing there, or a regular file that is
+// no link); else the reason. A link is never written through, whatever it names: in a folder
+// another user could reach, it could name any of the player's files.
 QString writeRefusal(const QString& path);
 
-// Replaces the whole file atomically: a failed or interrupted write leaves the old file whole.
-WriteResult writeFileAtomic(const QString& path, const QByteArray& bytes);
-WriteResult writeTextFileAtomic(const QString& path, const QString& text);
+// Why the game must write nothing into `folder`: empty when the folder is the player's (owned by
+// the user the game runs as, and writable by nobody else), or when the game cannot write there
+// at all (a read-only folder, where every write fails on its own); else the reason. The same rule
+// as SSH's for ~/.ssh: whoever else may write there could put links or files there under the
+// game's names.
+QString folderRefusal(const QString& folder);
+
+// Replaces the whole file atomically: a failed or interrupted write leaves the old file whole, and
+// so does a write whose bytes (more than `readLimit`) the file's own reader would refuse. The data
+// is flushed to the disk and checked before the file is replaced. A new file is made with the
+// player's umask, and never looser than `noLooserThan` (a copy of another file keeps that file's
+// tighter mode).
+WriteResult writeFileAtomic(const QString& path, const QByteArray& bytes, qint64 readLimit,
+                            QFileDevice::Permissions noLooserThan = kAnyPermissions);
+WriteResult writeTextFileAtomic(const QString& path, const QString& text, qint64 readLimit);
 
 // Splits file text into its lines (CR LF, LF or CR), dropping the empty piece after a final break.
 std::vector<QString> splitLines(const QString& text);

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// A message that takes several values puts each in its place, whatever the values hold: a folder
+// whose name holds "%1" or "%2" is shown as it is, and the numbers after it stay right.
+#include "core/formats/stagefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tarvu;
+
+class TestMessageArguments : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void stageMessages_data();
+    void stageMessages();
+};
+
+void TestMessageArguments::stageMessages_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expectedTail");
+    QTest::newRow("no such line") << QByteArray(
+                                         "12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12\r\n")
+                                  << u"」に第 7 行（第 7 面）がありません。"_s;
+    QTest::newRow("a bad line") << QByteArray("x\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\n")
+                                << u"」の第 7 行（第 7 面）が正しくありません："_s;
+}
+
+void TestMessageArguments::stageMessages() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expectedTail);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(u"games %1 and %2"_s);
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + u"/tarvu.dat"_s;
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(content), content.size());
+    f.close();
+    const ReadResult<Stage> r = readStage(path, 7);
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.contains(QDir::toNativeSeparators(path) + expectedTail), qPrintable(r.error));
+}
+
+QTEST_GUILESS_MAIN(TestMessageArguments)
+#include "tst_messagearguments.moc"

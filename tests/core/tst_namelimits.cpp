@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+// Whatever the game writes, it reads back. The longest name the game takes goes whole through the
+// settings file, the record file and a merge; one character more is cut where a name enters (the
+// settings file, a record file, a merge source, the settings dialog's OK), never between the
+// halves of a surrogate pair; and a write its reader would refuse is refused, the old file kept.
+#include "core/formats/recordfile.h"
+#include "core/formats/recordmerge.h"
+#include "core/formats/textio.h"
+#include "core/records.h"
+#include "core/session.h"
+#include "core/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tarvu;
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The longest name: kanji up to the limit, ending in a character outside the BMP (two units).
+QString longestName() {
+    return QString(kMaxNameLength - 2, u'名') + u"𠮷"_s;
+}
+
+// A record file of 100 entries, each with the given name.
+QByteArray recordFileWith(const QString& name) {
+    RecordTable t;
+    for (int stage = 1; stage <= kStageCount; ++stage)
+        t[stage] = {u"2026/12/20"_s, u"12:00"_s, std::int16_t(stage + 10), name};
+    return formatRecordFile(t).toUtf8();
+}
+
+} // namespace
+
+class TestNameLimits : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cut_data();
+    void cut();
+    void whereNamesEnter_data();
+    void whereNamesEnter();
+    void writeTheReaderWouldRefuse();
+};
+
+void TestNameLimits::cut_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the longest") << longestName() << longestName();
+    QTest::newRow("one more") << longestName() + u'x' << longestName();
+    QTest::newRow("a pair across the limit")
+        << QString(kMaxNameLength - 1, u'名') + u"𠮷"_s << QString(kMaxNameLength - 1, u'名');
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestNameLimits::cut() {
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(cappedText(name), expected);
+}
+
+// Each way a name comes in, with the longest name and with one character more.
+void TestNameLimits::whereNamesEnter_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("oneMore");
+    for (const char* way : {"settings file", "settings dialog", "record file", "merge"})
+        for (bool more : {false, true})
+            QTest::addRow("%s, %s", way, more ? "one more" : "the longest")
+                << QString::fromLatin1(way) << more;
+}
+
+void TestNameLimits::whereNamesEnter() {
+    QFETCH(QString, way);
+    QFETCH(bool, oneMore);
+    const QString name = longestName() + (oneMore ? u"x"_s : QString());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const GameFolder folder(dir.path());
+    const QString conf = dir.filePath(u"tarvu.conf"_s);
+    if (way == u"settings file")
+        QVERIFY(writeBytes(conf, "[Option]\nPlayerName=" + name.toUtf8() + '\n'));
+    if (way == u"record file")
+        QVERIFY(writeBytes(folder.recordFile(), recordFileWith(name)));
+    QtSettingsStore store(conf);
+    Session session(folder, store);
+    QVERIFY(session.loadPreferences(u"owner"_s).messages.empty());
+    if (way == u"settings dialog")
+        QVERIFY(session.storePreferences(name, false));
+    if (way == u"settings file" || way == u"settings dialog") {
+        QCOMPARE(session.playerName(), longestName());
+        // What the store holds reads back as the name the game plays with.
+        if (way == u"settings dialog")
+            QVERIFY(bytesOf(conf).contains("PlayerName=" + longestName().toUtf8() + '\n'));
+        // Its records carry the name whole through the record file.
+        const RecordEntry e = makeRecord(QDateTime::currentDateTime(), 5, session.playerName());
+        RecordTable t;
+        t[1] = e;
+        QVERIFY(saveRecordFile(folder.recordFile(), t).ok);
+        QCOMPARE(readRecordFile(folder.recordFile()).value.table[1].name, longestName());
+        return;
+    }
+    if (way == u"record file") {
+        QVERIFY(session.loadRecords().messages.empty());
+        for (int stage : {1, 100})
+            QCOMPARE(session.records()[stage].name, longestName());
+        return;
+    }
+    const QString other = dir.filePath(u"other"_s);
+    QVERIFY(QDir().mkdir(other));
+    QVERIFY(writeBytes(other + u"/tarvu.rec"_s, recordFileWith(name)));
+    const Outcome merged = session.mergeRecords(other, MergeSource::OtherInstallation);
+    QVERIFY(merged.done);
+    QCOMPARE(session.records()[100].name, longestName());
+    QCOMPARE(readRecordFile(folder.recordFile()).value.table[100].name, longestName());
+}
+
+// The writer holds every file against the limit its reader uses: bytes past it are refused with
+// the reason, the old file stays, and nothing else is left. A merge source at the reader's very
+// limit, of a few huge names, makes a small record file all the same.
+void TestNameLimits::writeTheReaderWouldRefuse() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"tarvu.rec"_s);
+    const QByteArray old = recordFileWith(u"old"_s);
+    QVERIFY(writeBytes(path, old));
+    const WriteResult w =
+        writeFileAtomic(path, QByteArray(kRecordFileLimit + 1, 'x'), kRecordFileLimit);
+    QVERIFY(!w.ok);
+    QVERIFY(w.reason.contains(QString::number(kRecordFileLimit)));
+    QCOMPARE(bytesOf(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"tarvu.rec"_s});
+
+    QVERIFY(QFile::remove(path));
+    const GameFolder folder(dir.path());
+    QtSettingsStore store(dir.filePath(u"tarvu.conf"_s));
+    Session session(folder, store);
+    QVERIFY(session.loadRecords().messages.empty());
+    const QString other = dir.filePath(u"other"_s);
+    QVERIFY(QDir().mkdir(other));
+    const QString huge(int(kRecordFileLimit / 100 / 3) - 40, u'名'); // 3 bytes each in UTF-8
+    const QByteArray source = recordFileWith(huge);
+    QVERIFY(source.size() <= kRecordFileLimit);
+    QVERIFY(source.size() > kRecordFileLimit - qint64(100) * 1024);
+    QVERIFY(writeBytes(other + u"/tarvu.rec"_s, source));
+    QVERIFY(session.mergeRecords(other, MergeSource::OtherInstallation).done);
+    QCOMPARE(session.records()[1].name, cappedText(huge));
+    QVERIFY(QFileInfo(path).size() < qint64(100) * 1024);
+    QVERIFY(readRecordFile(path).ok());
+}
+
+QTEST_GUILESS_MAIN(TestNameLimits)
+#include "tst_namelimits.moc"
