@@ -386,7 +386,7 @@ void TestStageCommands::commandDuringReplay() {
     fx.trigger("startReplay");
     QVERIFY(fx.session->replaying());
     fx.window->onReplayTick(); // the replay issues its first move
-    fx.tick(PlayField::kTicksPerMove);
+    fx.tick(BoardView::kTicksPerMove);
     fx.platform.onModal = chooseLineNine;
     fx.trigger(command.toLatin1().constData());
     QVERIFY(!fx.session->replaying());
@@ -397,7 +397,7 @@ void TestStageCommands::commandDuringReplay() {
     const int cell = fx.session->board().characterCell();
     for (int i = 0; i < 3; ++i) {
         fx.window->onReplayTick();
-        fx.tick(PlayField::kTicksPerMove);
+        fx.tick(BoardView::kTicksPerMove);
     }
     QCOMPARE(fx.session->board().characterCell(), cell);
     QCOMPARE(fx.session->moveCount(), std::int16_t(0));
