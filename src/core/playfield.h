@@ -11,10 +11,10 @@ namespace tarvu {
 // A move the board has made, with what the window needs to show it.
 struct Move {
     Direction direction = Direction::Up;
-    int from = 0;         // the character's cell before the move
-    int to = 0;           // its cell after the move; kOutside for the exit
-    bool slide = false;   // the character's tile slid along into the empty cell
-    TileType tile = 0;    // the type of the character's tile, which moves on a slide
+    int from = 0;       // the character's cell before the move
+    int to = 0;         // its cell after the move; kOutside for the exit
+    bool slide = false; // the character's tile slid along into the empty cell
+    TileType tile = 0;  // the type of the character's tile, which moves on a slide
     bool operator==(const Move&) const = default;
 };
 

@@ -101,7 +101,7 @@ public:
     // A key makes its move at once: board, move count and log change before the window shows it.
     struct KeyResult {
         enum class Kind {
-            Ignored, // a move is being shown, a replay runs, the character has left, or not an arrow
+            Ignored, // a move is being shown, a replay runs, the character is out, or no arrow
             Exit,    // Esc: the window leaves at once (exitForResume)
             Refused, // the warning sound
             Moved,   // the move has been made; the window shows `move` and then calls moveShown()
@@ -127,7 +127,7 @@ public:
 
     // What follows once the window has shown a move to its end.
     struct AfterMove {
-        bool replayEnded = false; // the replay has played its last letter, or taken the character out
+        bool replayEnded = false; // the replay has played its last letter, or the exit move
         bool cleared = false;     // the character has left: the run is finished
         bool operator==(const AfterMove&) const = default;
     };

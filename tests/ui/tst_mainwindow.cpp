@@ -223,10 +223,24 @@ void TestMainWindow::refusalBeepsUnlessSwitchedOff() {
 }
 
 void TestMainWindow::exitMoveLeavesCharacterOutside() {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         m_fx->key(Qt::Key_Right);
         finishMove();
     }
+    // While the exit move is shown the character is still on the board for the player: a stage
+    // command asks first, and No lets the move go on to its end.
+    m_fx->key(Qt::Key_Right);
+    m_fx->tick(5);
+    m_fx->platform.yesNoAnswers.push_back(false);
+    m_fx->trigger("nextStage");
+    QCOMPARE(m_fx->platform.messages.size(), std::size_t(1));
+    QCOMPARE(m_fx->platform.messages.back().text,
+             QStringLiteral("現在の面をクリアしてよいですか？"));
+    QCOMPARE(m_fx->session->stage(), 1);
+    QCOMPARE(character()->pos(), BoardView::characterPosition(15) + QPoint(30, 0));
+    m_fx->tick(4);
+    QVERIFY(m_fx->moving());
+    m_fx->tick();
     QCOMPARE(board().characterCell(), kOutside);
     QCOMPARE(character()->pos(), QPoint(278, 218));
     m_fx->key(Qt::Key_Left);

@@ -161,6 +161,7 @@ private Q_SLOTS:
     void restoreAbandonsMoveAndStopsReplay();
     void saveMidMoveMatchesLog_data();
     void saveMidMoveMatchesLog();
+    void saveMidMoveAtTheCountLimit();
     void failedSave_data();
     void failedSave();
 
@@ -280,9 +281,8 @@ void TestSavedPosition::roundTrip() {
         QCOMPARE(tilePicture(f, i)->pos(), BoardView::cellOrigin(i));
         QCOMPARE(tilePicture(f, i)->isHidden(), type == 0);
         if (type != 0)
-            QCOMPARE(test::shown(tilePicture(f, i)),
-                     QImage(u":/bitmap/%1.png"_s.arg(100 + type))
-                         .convertToFormat(QImage::Format_ARGB32));
+            QCOMPARE(test::shown(tilePicture(f, i)), QImage(u":/bitmap/%1.png"_s.arg(100 + type))
+                                                         .convertToFormat(QImage::Format_ARGB32));
     }
     QVERIFY(!f.label("character")->isHidden());
     QCOMPARE(f.label("character")->pos(), BoardView::characterPosition(before.characterCell));
@@ -448,6 +448,33 @@ void TestSavedPosition::saveMidMoveMatchesLog() {
     f.trigger("startReplay");
     runReplay(f);
     QCOMPARE(describe(positionOnBoard(f)), describe(restored));
+}
+
+// The count stops at 32767: the label, the game and a save in the middle of a move all show the
+// same count, and play goes on.
+void TestSavedPosition::saveMidMoveAtTheCountLimit() {
+    GameFixture& f = *m_f;
+    SavedPosition start = positionOnBoard(f);
+    start.moveCount = 32766;
+    f.putPosition(start);
+    QCOMPARE(f.label("moveCount")->text(), u" 32766"_s);
+    for (const auto& [key, count] : {std::pair{Qt::Key_Right, 32767}, {Qt::Key_Left, 32767}}) {
+        f.key(key);
+        QVERIFY(moveJustStarted(f));
+        // Before the move's first tick the label still shows the count before it; the file
+        // holds the count with the move in progress.
+        QCOMPARE(f.label("moveCount")->text(), numberForm(count - (key == Qt::Key_Right)));
+        f.trigger("savePosition");
+        const ReadResult<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
+        QVERIFY(r.ok());
+        QCOMPARE(int(r.value.moveCount), count);
+        f.tick();
+        QCOMPARE(f.label("moveCount")->text(), numberForm(count));
+        finishMove(f);
+        QCOMPARE(int(f.session->moveCount()), count);
+    }
+    QCOMPARE(board(f).characterCell(), start.characterCell);
+    QVERIFY(f.session->moveLog().isEmpty());
 }
 
 void TestSavedPosition::failedSave_data() {
@@ -759,6 +786,22 @@ void TestSavedPosition::replayStartIgnoredAndKeysDropped() {
     QCOMPARE(stateOf(f), running);
     QVERIFY(f.platform.messages.empty());
     QVERIFY(f.platform.soundsPlayed.empty());
+
+    // The last letter's move: the replay runs until that move has been shown, so a start is
+    // still ignored, and the marker goes with the move's tenth tick.
+    replayTick(f);
+    f.tick(5);
+    const QString lastMove = stateOf(f);
+    f.trigger("startReplay");
+    QCOMPARE(stateOf(f), lastMove);
+    QVERIFY(f.session->replaying());
+    f.tick(4);
+    QVERIFY(!f.label("replayMarker")->isHidden());
+    f.tick();
+    QVERIFY(!f.session->replaying());
+    QVERIFY(f.label("replayMarker")->isHidden());
+    QVERIFY(!f.timer("replayTimer")->isActive());
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
 }
 
 void TestSavedPosition::stopDuringMoveKeepsItsLetter() {
