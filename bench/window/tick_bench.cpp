@@ -90,7 +90,7 @@ BENCHMARK(BM_TickIdle);
 void BM_TickSlide(benchmark::State& state) {
     bool right = false;
     for (auto _ : state) {
-        if (!fx->session->board().moving()) {
+        if (!fx->session->showingMove()) {
             state.PauseTiming();
             fx->press(right ? Qt::Key_Right : Qt::Key_Left);
             right = !right;

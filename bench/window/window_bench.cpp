@@ -149,7 +149,7 @@ int main(int argc, char* argv[]) {
     poll.setTimerType(Qt::PreciseTimer);
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (session.board().moving())
+        if (session.showingMove())
             return;
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (int(ms.size()) >= count) {

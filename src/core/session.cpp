@@ -123,6 +123,8 @@ void Session::putOnBoard(int stage, std::int16_t moveCount, const CellTypes& typ
     m_moveCount = moveCount;
     m_log = std::move(log);
     m_board.setUp(types, cell);
+    // A move still being shown belongs to the board that has just been replaced.
+    m_showingMove = false;
 }
 
 Outcome Session::loadStage(int stage) {
@@ -137,7 +139,7 @@ Outcome Session::loadStage(int stage) {
 }
 
 bool Session::needsClearConfirmation() const {
-    return m_moveCount > 0 && !m_board.characterHasLeft();
+    return m_moveCount > 0 && (!m_board.characterHasLeft() || m_showingMove);
 }
 
 Outcome Session::retry() {
@@ -155,65 +157,62 @@ Outcome Session::chooseStage(int stage) {
     return loadStage(stage);
 }
 
-// -- keys and ticks -----------------------------------------------------------------------------
+// -- keys and moves -----------------------------------------------------------------------------
 
 Session::KeyResult Session::press(GameKey key) {
-    // The guards, in their order: a move in progress drops every key, Esc included.
-    if (m_board.moving())
-        return KeyResult::Ignored;
+    using Kind = KeyResult::Kind;
+    // The guards, in their order: a move still being shown drops every key, Esc included.
+    if (m_showingMove)
+        return {Kind::Ignored, {}};
     if (key == GameKey::Escape)
-        return KeyResult::Exit;
+        return {Kind::Exit, {}};
     if (m_replaying || !m_board.hasBoard() || m_board.characterHasLeft())
-        return KeyResult::Ignored;
+        return {Kind::Ignored, {}};
     const std::optional<Direction> d = directionOf(key);
     if (!d)
-        return KeyResult::Ignored;
+        return {Kind::Ignored, {}};
     const MoveDecision decision = m_board.decide(*d);
     // The log stops growing where a file holding it could no longer be read back.
     if (decision.kind == MoveKind::Refused || !m_log.canRecord(*d))
-        return KeyResult::Refused;
-    m_board.start(*d, decision);
+        return {Kind::Refused, {}};
     m_log.record(*d);
-    return KeyResult::Started;
+    return {Kind::Moved, makeMove(*d, decision)};
 }
 
-Session::Tick Session::animationTick() {
-    const PlayField::Tick t = m_board.tick();
-    Tick out;
-    if (!t.active)
-        return out;
-    out.active = true;
-    out.move = t.move;
-    out.ticksDone = t.ticksDone;
-    if (t.first) {
-        // The counter saturates instead of overflowing; play goes on.
-        if (m_moveCount < kMaxMoveCount)
-            ++m_moveCount;
-        out.counterRaised = true;
-    }
-    if (!t.ended)
-        return out;
-    out.moveEnded = true;
+Move Session::makeMove(Direction d, const MoveDecision& decision) {
+    // The counter saturates instead of overflowing; play goes on.
+    if (m_moveCount < kMaxMoveCount)
+        ++m_moveCount;
+    m_showingMove = true;
+    return m_board.apply(d, decision);
+}
+
+Session::AfterMove Session::moveShown() {
+    AfterMove after;
+    if (!m_showingMove)
+        return after;
+    m_showingMove = false;
     // A replay ends with its last letter, and also when it has taken the character out: no letter
     // can follow the exit move, and a replayed clearance must never make a record.
     if (m_replaying && (m_replayed == m_log.size() || m_board.characterHasLeft())) {
         m_log.truncate(m_replayed); // letters after the exit can never be played
         m_replaying = false;
-        out.replayEnded = true;
+        after.replayEnded = true;
     } else if (m_board.characterHasLeft()) {
-        out.cleared = true;
+        after.cleared = true;
     }
-    return out;
+    return after;
 }
 
 Session::ReplayStep Session::replayTick() {
+    using Kind = ReplayStep::Kind;
     if (!m_replaying)
-        return ReplayStep::Ended;
-    if (m_board.moving())
-        return ReplayStep::Waiting; // the letter waits for the next tick
+        return {Kind::Ended, {}};
+    if (m_showingMove)
+        return {Kind::Waiting, {}};
     if (m_replayed >= m_log.size() || m_board.characterHasLeft()) {
         stopReplay();
-        return ReplayStep::Ended;
+        return {Kind::Ended, {}};
     }
     const Direction d = m_log.at(m_replayed);
     const MoveDecision decision = m_board.decide(d);
@@ -221,11 +220,10 @@ Session::ReplayStep Session::replayTick() {
         // A hand-edited sequence must never put the board into an impossible state: the replay
         // ends before the refused letter, as a stop would.
         stopReplay();
-        return ReplayStep::Ended;
+        return {Kind::Ended, {}};
     }
     ++m_replayed;
-    m_board.start(d, decision);
-    return ReplayStep::Issued;
+    return {Kind::Issued, makeMove(d, decision)};
 }
 
 // -- replay -------------------------------------------------------------------------------------
@@ -274,17 +272,13 @@ bool Session::stopReplay() {
 // -- the saved position -------------------------------------------------------------------------
 
 SavedPosition Session::currentPosition() const {
-    // A save between the ticks of a move would otherwise pair the board from before the move with
-    // the log from after it, and during a replay the board with letters not yet played: the file
-    // always holds a position its log leads to.
+    // During a replay the log still holds the letters not yet played: the file always holds a
+    // position its log leads to.
     SavedPosition p;
     p.stage = m_stage;
     p.moveCount = m_moveCount;
-    // The counter is raised on the move's first tick.
-    if (m_board.moving() && m_board.ticksDone() == 0 && p.moveCount < kMaxMoveCount)
-        ++p.moveCount;
-    p.types = m_board.cellTypesAfterMove();
-    p.characterCell = std::int16_t(m_board.characterCellAfterMove());
+    p.types = m_board.cellTypes();
+    p.characterCell = std::int16_t(m_board.characterCell());
     p.log = m_log;
     if (m_replaying)
         p.log.truncate(m_replayed);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The game being played, and what each of the player's commands does to it: loading, retrying
-// and choosing stages; the keys and the ticks of a move; saving and restoring the position, with
+// and choosing stages; the keys and the moves they make; saving and restoring the position, with
 // the Esc exit and its resume at the next start; the replay; finishing a run with its record; the
 // record merge. The window asks the player what it must ask, calls in here, and draws.
 #include "core/formats/recordmerge.h"
@@ -84,43 +84,58 @@ public:
     Outcome resumeOrStart();
 
     // -- stages -----------------------------------------------------------------------------------
-    // Puts `stage` on the board and resets the play: move count 0, empty log, no move in
-    // progress. The replay is left alone. When the stage cannot be read, the board and the stage
+    // Puts `stage` on the board and resets the play: move count 0, empty log, no move being
+    // shown. The replay is left alone. When the stage cannot be read, the board and the stage
     // stay as they were (with no board yet, the stage number is taken all the same).
     Outcome loadStage(int stage);
     // Moves have been made on the stage and the character is still on the board: a command that
-    // would discard them asks first.
+    // would discard them asks first. While the exit move is being shown the character is still on
+    // the board as far as the player can see, and the finished run has not yet been judged.
     [[nodiscard]] bool needsClearConfirmation() const;
     // The stage commands stop a running replay first: it would play its letters on the new board.
     Outcome retry();
     Outcome nextStage(); // stage 100 is reloaded
     Outcome chooseStage(int stage);
 
-    // -- keys and ticks ---------------------------------------------------------------------------
-    enum class KeyResult {
-        Ignored, // a move is in progress, a replay runs, the character has left, or not an arrow
-        Exit,    // Esc: the window leaves at once (exitForResume)
-        Refused, // the warning sound
-        Started, // a move has been set going
+    // -- keys and moves ---------------------------------------------------------------------------
+    // A key makes its move at once: board, move count and log change before the window shows it.
+    struct KeyResult {
+        enum class Kind {
+            Ignored, // a move is being shown, a replay runs, the character is out, or no arrow
+            Exit,    // Esc: the window leaves at once (exitForResume)
+            Refused, // the warning sound
+            Moved,   // the move has been made; the window shows `move` and then calls moveShown()
+        };
+        Kind kind = Kind::Ignored;
+        Move move;
     };
     KeyResult press(GameKey key);
 
-    struct Tick {
-        bool active = false;        // a move was in progress
-        bool counterRaised = false; // its first tick has counted it
-        Move move;                  // the move ticked
-        int ticksDone = 0;          // 1..10 after this tick
-        bool moveEnded = false;     // its tenth tick has updated the board
-        bool replayEnded = false;   // the replay has played its last letter
-        bool cleared = false;       // the character has left: the run is finished
+    struct ReplayStep {
+        enum class Kind {
+            Waiting, // the window still shows the last move: the letter waits for the next tick
+            Issued,  // the next letter's move has been made; the window shows `move`
+            Ended,   // no replay runs, or it has just ended
+        };
+        Kind kind = Kind::Ended;
+        Move move;
     };
-    // One tick of the animation timer.
-    Tick animationTick();
-
-    enum class ReplayStep { Waiting, Issued, Ended };
-    // One tick of the replay timer: issues the next letter when no move is in progress. A letter
-    // the movement rules refuse (a hand-made solution file) ends the replay before it.
+    // One tick of the replay timer: makes the next letter's move once the last one has been
+    // shown. A letter the movement rules refuse (a hand-made solution file) ends the replay
+    // before it.
     ReplayStep replayTick();
+
+    // What follows once the window has shown a move to its end.
+    struct AfterMove {
+        bool replayEnded = false; // the replay has played its last letter, or the exit move
+        bool cleared = false;     // the character has left: the run is finished
+        bool operator==(const AfterMove&) const = default;
+    };
+    // The window has shown the move that press() or replayTick() made. Until then keys and
+    // replay letters are dropped. Nothing follows when no move was being shown.
+    AfterMove moveShown();
+    // A move has been made that the window has not yet reported shown.
+    [[nodiscard]] bool showingMove() const { return m_showingMove; }
 
     // -- replay -----------------------------------------------------------------------------------
     // Replays the move log from the stage's start. Not done when the log is empty, a replay
@@ -133,8 +148,7 @@ public:
     bool stopReplay();
 
     // -- the saved position -----------------------------------------------------------------------
-    // The position as the log describes it: during a move, the board once the move has ended;
-    // during a replay, the log cut to the letters played.
+    // The position as the log describes it: during a replay, the log cut to the letters played.
     [[nodiscard]] SavedPosition currentPosition() const;
     // Writes the saved position. With no stage on the board there is nothing to save, and the
     // position saved earlier is kept.
@@ -176,6 +190,8 @@ private:
     void putOnBoard(int stage, std::int16_t moveCount, const CellTypes& types, int cell,
                     MoveLog log);
     void beginReplay();
+    // Counts a move the rules allowed, makes it on the board, and waits for the window to show it.
+    Move makeMove(Direction d, const MoveDecision& decision);
 
     GameFolder m_folder;
     Settings m_settings;
@@ -190,6 +206,7 @@ private:
     bool m_replaying = false;
     qsizetype m_replayed = 0;
     bool m_storeFailureSaid = false;
+    bool m_showingMove = false;
 };
 
 } // namespace tarvu

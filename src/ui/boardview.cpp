@@ -131,30 +131,51 @@ void BoardView::setText(QLabel* l, const QString& text) {
     l->adjustSize();
 }
 
-void BoardView::showBoard(const PlayField& board) {
-    for (int slot = 0; slot < kCellCount; ++slot) {
-        QLabel* tile = m_tiles[std::size_t(slot)];
-        const int type = board.slotType(slot);
-        if (type > 0 && isTileType(type)) {
-            tile->setPixmap(tilePicture(type));
-            tile->show();
-        } else {
-            tile->hide();
-        }
+void BoardView::showTile(int cell, TileType type) {
+    QLabel* tile = m_tiles[std::size_t(cell)];
+    tile->move(cellOrigin(cell));
+    if (type > 0 && isTileType(type)) {
+        tile->setPixmap(tilePicture(type));
+        tile->show();
+    } else {
+        tile->hide();
     }
-    // A hidden picture's place is not kept up to date; a shown one stands at its cell.
+}
+
+void BoardView::showBoard(const PlayField& board) {
+    m_move.reset();
+    m_ticksShown = 0;
     for (int cell = 0; cell < kCellCount; ++cell)
-        m_tiles[std::size_t(board.slotAt(cell))]->move(cellOrigin(cell));
+        showTile(cell, board.typeAt(cell));
     m_character->move(characterPosition(board.characterCell()));
     m_character->setVisible(board.hasBoard());
     m_character->raise();
 }
 
-void BoardView::showMoveTick(const Move& move, int ticksDone) {
-    const QPoint travelled = step(move.direction) * ticksDone;
+void BoardView::startMove(const Move& move) {
+    m_move = move;
+    m_ticksShown = 0;
+}
+
+bool BoardView::showMoveTick() {
+    if (!m_move)
+        return false;
+    const Move move = *m_move;
+    const QPoint travelled = step(move.direction) * ++m_ticksShown;
     if (move.slide)
-        m_tiles[std::size_t(move.slot)]->move(cellOrigin(move.from) + travelled);
+        m_tiles[std::size_t(move.from)]->move(cellOrigin(move.from) + travelled);
     m_character->move(characterPosition(move.from) + travelled);
+    if (m_ticksShown < kTicksPerMove)
+        return false;
+    // The slid tile now stands in its new cell: that cell's picture takes it over, and the cell
+    // it left shows the board. The character stays where the move took it, also past the exit.
+    if (move.slide) {
+        showTile(move.from, kEmpty);
+        showTile(move.to, move.tile);
+    }
+    m_move.reset();
+    m_ticksShown = 0;
+    return true;
 }
 
 void BoardView::showStage(int stage) {
@@ -187,6 +208,8 @@ bool BoardView::picturesMatch(const PlayField& board, QString* why) const {
             *why = w;
         return false;
     };
+    if (m_move)
+        return fail(QStringLiteral("a move is still being shown"));
     const int cell = board.characterCell();
     const QPoint at = m_character->pos();
     const bool placed =
@@ -195,10 +218,10 @@ bool BoardView::picturesMatch(const PlayField& board, QString* why) const {
     if (!placed)
         return fail(QStringLiteral("the character's picture is not at its cell"));
     for (int c = 0; c < kCellCount; ++c) {
-        const int slot = board.slotAt(c);
-        const QLabel* tile = m_tiles[std::size_t(slot)];
-        if (board.slotType(slot) != kEmpty && (tile->isHidden() || tile->pos() != cellOrigin(c)))
-            return fail(QStringLiteral("the tile picture of cell %1 is not at its cell").arg(c));
+        const QLabel* tile = m_tiles[std::size_t(c)];
+        const bool tiled = board.typeAt(c) != kEmpty;
+        if (tile->pos() != cellOrigin(c) || tile->isHidden() == tiled)
+            return fail(QStringLiteral("the tile picture of cell %1 does not show it").arg(c));
     }
     return true;
 }

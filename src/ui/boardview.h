@@ -2,8 +2,8 @@
 #pragma once
 // The play field as the player sees it: the background, the sixteen tile pictures with the
 // character above them, and the labels beside the board (stage number, move count, the record
-// panel, the replay marker). It works out where every picture stands from the board's cells and
-// the tick of the move in progress.
+// panel, the replay marker). The game makes a move at once; the view shows it over ten ticks,
+// starting from the pictures of the board before the move.
 #include "core/playfield.h"
 #include "core/records.h"
 
@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPixmap;
@@ -26,8 +27,9 @@ public:
     static constexpr int kCellPixels = 60;
     static constexpr int kBoardOrigin = 24;
     static constexpr int kCharacterPixels = 32;
+    static constexpr int kTicksPerMove = 10;
     // Six pixels a tick: one move covers one cell in its ten ticks.
-    static constexpr int kStepPixels = kCellPixels / PlayField::kTicksPerMove;
+    static constexpr int kStepPixels = kCellPixels / kTicksPerMove;
 
     // The top left corner of a cell's tile picture.
     static QPoint cellOrigin(int cell);
@@ -39,17 +41,23 @@ public:
 
     explicit BoardView(QWidget* parent = nullptr);
 
-    // Every picture where the board says, with no move in progress.
+    // Every picture where the board says; a move being shown is abandoned.
     void showBoard(const PlayField& board);
-    // The pictures of a move after `ticksDone` of its ticks.
-    void showMoveTick(const Move& move, int ticksDone);
+    // Starts showing a move the game has made. The pictures still show the board before it.
+    void startMove(const Move& move);
+    // Moves the pictures of the move being shown by one tick. True on its tenth tick, which
+    // leaves the pictures showing the board after the move.
+    bool showMoveTick();
+    [[nodiscard]] bool showingMove() const { return m_move.has_value(); }
+    // The ticks of the move being shown that have run, 0..9.
+    [[nodiscard]] int ticksShown() const { return m_ticksShown; }
     void showStage(int stage);
     void showMoveCount(int count);
     void showBestRecord(const RecordEntry& best);
     void showReplayMarker(bool shown);
     void setCharacterPicture(const QPixmap& picture);
 
-    // Whether every picture stands where the board (with no move in progress) puts it: a soak
+    // Whether every picture stands where the board (with no move being shown) puts it: a soak
     // checks this after every move. Past the exit the character stands where the exit move took
     // it, or where the formula puts the place beyond the exit after a restore.
     bool picturesMatch(const PlayField& board, QString* why = nullptr) const;
@@ -58,7 +66,11 @@ private:
     QLabel* label(const char* name, QPoint at, const QFont& font, const QString& text,
                   const QColor& colour);
     void setText(QLabel* label, const QString& text);
+    // Puts a cell's picture in its cell, showing the tile type (hidden for an empty cell).
+    void showTile(int cell, TileType type);
 
+    // The tile picture of each cell. During a slide the picture of the cell the tile leaves moves
+    // with it; the cell it enters is empty and its picture hidden until the move ends.
     std::array<QLabel*, kCellCount> m_tiles{};
     QLabel* m_character = nullptr;
     QLabel* m_stage = nullptr;
@@ -68,6 +80,8 @@ private:
     QLabel* m_recordMoves = nullptr;
     QLabel* m_recordName = nullptr;
     QLabel* m_replayMarker = nullptr;
+    std::optional<Move> m_move;
+    int m_ticksShown = 0;
 };
 
 // The number form of the stage and move-count labels: one blank, then the digits.

@@ -160,7 +160,8 @@ void MainWindow::loadCharacterSetting() {
 void MainWindow::showGame() {
     m_view->showStage(m_session.stage());
     m_view->showMoveCount(m_session.moveCount());
-    if (m_session.board().hasBoard())
+    // A move the game still waits to see shown is on the board already: its pictures go on.
+    if (m_session.board().hasBoard() && !m_session.showingMove())
         m_view->showBoard(m_session.board());
     m_view->showBestRecord(m_session.bestRecord());
     showReplay();
@@ -232,15 +233,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::handleKey(GameKey key) {
-    switch (m_session.press(key)) {
-    case Session::KeyResult::Exit:
+    const Session::KeyResult pressed = m_session.press(key);
+    switch (pressed.kind) {
+    case Session::KeyResult::Kind::Exit:
         exitAtOnce();
         break;
-    case Session::KeyResult::Refused:
+    case Session::KeyResult::Kind::Refused:
         beep();
         break;
-    case Session::KeyResult::Started:
-    case Session::KeyResult::Ignored:
+    case Session::KeyResult::Kind::Moved:
+        m_view->startMove(pressed.move);
+        break;
+    case Session::KeyResult::Kind::Ignored:
         break;
     }
 }
@@ -252,20 +256,26 @@ void MainWindow::beep() {
 }
 
 void MainWindow::onAnimationTick() {
-    const Session::Tick t = m_session.animationTick();
-    if (!t.active)
+    if (!m_view->showingMove())
         return;
-    if (t.counterRaised)
+    // The game has counted the move already; the counter shows it from the move's first tick.
+    if (m_view->ticksShown() == 0)
         m_view->showMoveCount(m_session.moveCount());
-    m_view->showMoveTick(t.move, t.ticksDone);
-    if (t.replayEnded)
+    if (!m_view->showMoveTick())
+        return;
+    // Only a move shown to its end lets the game go on: the replay's end, or the finished run.
+    const Session::AfterMove after = m_session.moveShown();
+    if (after.replayEnded)
         showReplay();
-    else if (t.cleared)
+    else if (after.cleared)
         showCompletion();
 }
 
 void MainWindow::onReplayTick() {
-    if (m_session.replayTick() == Session::ReplayStep::Ended)
+    const Session::ReplayStep step = m_session.replayTick();
+    if (step.kind == Session::ReplayStep::Kind::Issued)
+        m_view->startMove(step.move);
+    else if (step.kind == Session::ReplayStep::Kind::Ended)
         showReplay();
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The movement rules, the move log and the ten-tick moves, without any window: the rules and the
-// log on their own, the keys, the ticks and the replay through a game over a temporary folder.
+// The movement rules, the move log and the moves, without any window: the rules and the log on
+// their own, the keys, the moves they make and the replay through a game over a temporary folder.
 #include "core/formats/positionfile.h"
 #include "core/formats/stagefile.h"
 #include "core/formats/textio.h"
@@ -38,7 +38,9 @@ struct TestGame {
     }
     Session* operator->() const { return session.get(); }
     [[nodiscard]] const PlayField& board() const { return session->board(); }
-    [[nodiscard]] Session::KeyResult press(GameKey key) const { return session->press(key); }
+    [[nodiscard]] Session::KeyResult::Kind press(GameKey key) const {
+        return session->press(key).kind;
+    }
 
     // Puts the position on the board as a restore from the saved-position file does.
     [[nodiscard]] bool restore(const SavedPosition& p) const {
@@ -56,23 +58,9 @@ struct TestGame {
         p.log = MoveLog(letters);
         return first.ok() && restore(p);
     }
-    // Ticks the move in progress to its end and gives back its last tick.
-    Session::Tick finishMove() const {
-        Session::Tick t;
-        do
-            t = session->animationTick();
-        while (t.active && !t.moveEnded);
-        return t;
-    }
+    // Reports the move just made as shown, as the window does after its last tick.
+    [[nodiscard]] Session::AfterMove finishMove() const { return session->moveShown(); }
 };
-
-// The slot lying in each cell.
-std::array<int, kCellCount> slotsOf(const PlayField& board) {
-    std::array<int, kCellCount> slots{};
-    for (int cell = 0; cell < kCellCount; ++cell)
-        slots[std::size_t(cell)] = board.slotAt(cell);
-    return slots;
-}
 
 Direction direction(QChar letter) {
     return directionOfLetter(letter).value_or(Direction::Up);
@@ -90,9 +78,9 @@ private Q_SLOTS:
     void moveLog();
     void moveLogSequence();
     void keyGuards();
-    void walkTicks();
-    void slideTicks();
-    void exitTicks();
+    void walkMove();
+    void slideMove();
+    void exitMove();
     void counterSaturates();
     void logStopsAtItsLimit();
     void moveThenOppositeRestores();
@@ -272,29 +260,36 @@ void TestRules::moveLogSequence() {
 }
 
 void TestRules::keyGuards() {
-    using KeyResult = Session::KeyResult;
+    using KeyResult = Session::KeyResult::Kind;
     TestGame g(tarvu::test::straightRoad());
     QCOMPARE(g.press(GameKey::Right), KeyResult::Ignored); // no board yet
     QVERIFY(g->loadStage(1).done);
     QCOMPARE(g.press(GameKey::Other), KeyResult::Ignored); // not an arrow: silent
     QCOMPARE(g.press(GameKey::Up), KeyResult::Refused);    // grass above
-    QVERIFY(!g.board().moving());
+    QVERIFY(!g->showingMove());
     // A refusal for want of a road looked at the cell above; nothing moves.
     QCOMPARE(g.board().decide(Direction::Up).destination, 8);
     QCOMPARE(g.board().characterCell(), 12);
     // A refusal at the edge looks at no cell.
     QCOMPARE(g.press(GameKey::Left), KeyResult::Refused);
     QCOMPARE(g.board().decide(Direction::Left).destination, -1);
-    QVERIFY(!g.board().moving());
+    QVERIFY(!g->showingMove());
     QVERIFY(g->moveLog().isEmpty());
-    QCOMPARE(g.press(GameKey::Right), KeyResult::Started);
+    QCOMPARE(g.press(GameKey::Right), KeyResult::Moved);
     QCOMPARE(g->moveLog().letters(), QStringLiteral("R"));
-    QCOMPARE(g->moveCount(), 0); // counted on the first tick, not by the key
-    // While a move animates every key is dropped, Esc included.
+    QCOMPARE(g->moveCount(), 1); // counted by the key, shown by the window on the first tick
+    // Until the window has shown the move every key is dropped, Esc included.
+    QVERIFY(g->showingMove());
     QCOMPARE(g.press(GameKey::Right), KeyResult::Ignored);
     QCOMPARE(g.press(GameKey::Escape), KeyResult::Ignored);
-    g.finishMove();
+    (void)g.finishMove();
     QCOMPARE(g.press(GameKey::Escape), KeyResult::Exit);
+    // A stage load abandons a move being shown: the keys work again at once.
+    QCOMPARE(g.press(GameKey::Right), KeyResult::Moved);
+    QVERIFY(g->loadStage(1).done);
+    QVERIFY(!g->showingMove());
+    QCOMPARE(g.press(GameKey::Right), KeyResult::Moved);
+    QVERIFY(g.finishMove() == Session::AfterMove{});
     QVERIFY(g->startReplay().done);
     QVERIFY(g->replaying());
     QCOMPARE(g.press(GameKey::Right), KeyResult::Ignored);
@@ -303,89 +298,93 @@ void TestRules::keyGuards() {
     // The character has left the board.
     QVERIFY(g->loadStage(1).done);
     for (int i = 0; i < 4; ++i) {
-        QCOMPARE(g.press(GameKey::Right), KeyResult::Started);
-        g.finishMove();
+        QCOMPARE(g.press(GameKey::Right), KeyResult::Moved);
+        (void)g.finishMove();
     }
     QCOMPARE(g.board().characterCell(), kOutside);
     QCOMPARE(g.press(GameKey::Left), KeyResult::Ignored);
     QCOMPARE(g.press(GameKey::Escape), KeyResult::Exit);
 }
 
-void TestRules::walkTicks() {
+void TestRules::walkMove() {
     TestGame g(tarvu::test::straightRoad());
     QVERIFY(g->loadStage(1).done);
-    const auto cellsBefore = slotsOf(g.board());
-    const Move walk{Direction::Right, 12, 13, false, g.board().slotAt(12)};
-    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Started);
-    for (int tick = 1; tick <= 10; ++tick) {
-        const Session::Tick r = g->animationTick();
-        QVERIFY(r.active);
-        QCOMPARE(r.counterRaised, tick == 1);
-        QCOMPARE(g->moveCount(), 1);
-        QVERIFY(!r.move.slide); // no tile moves on a walk
-        // What the pictures are drawn from: the move and how far it has got.
-        QVERIFY(r.move == walk);
-        QCOMPARE(r.ticksDone, tick);
-        QCOMPARE(g.board().ticksDone(), tick % 10);
-        QCOMPARE(r.moveEnded, tick == 10);
-        // The board changes on the tenth tick only.
-        QCOMPARE(g.board().characterCell(), tick == 10 ? 13 : 12);
-    }
+    const CellTypes cellsBefore = g.board().cellTypes();
+    const Session::KeyResult r = g->press(GameKey::Right);
+    QCOMPARE(r.kind, Session::KeyResult::Kind::Moved);
+    // What the window draws the move from; no tile moves on a walk.
+    QVERIFY(r.move == (Move{Direction::Right, 12, 13, false, 5}));
+    // The board, the counter and the log change with the key, before anything is shown.
     QCOMPARE(g.board().characterCell(), 13);
-    QCOMPARE(slotsOf(g.board()), cellsBefore);
-    QVERIFY(!g.board().moving());
-    QVERIFY(!g->animationTick().active);
+    QCOMPARE(g->moveCount(), 1);
+    QCOMPARE(g->moveLog().letters(), QStringLiteral("R"));
+    QCOMPARE(g.board().cellTypes(), cellsBefore);
+    QVERIFY(g->showingMove());
+    // Nothing follows a walk on the board, and a second report finds no move to end.
+    QVERIFY(g.finishMove() == Session::AfterMove{});
+    QVERIFY(!g->showingMove());
+    QVERIFY(g.finishMove() == Session::AfterMove{});
+    QCOMPARE(g.board().characterCell(), 13);
+    QCOMPARE(g->moveCount(), 1);
     QVERIFY(g.board().consistent());
 }
 
-void TestRules::slideTicks() {
+void TestRules::slideMove() {
     // Character on a grass tile in cell 5, empty cell 9 below.
     TestGame g(makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 0, 12, 12, 5, 5, 5, 5}, 5));
     QVERIFY(g->loadStage(1).done);
-    const int slot = g.board().slotAt(5);
-    const Move slide{Direction::Down, 5, 9, true, slot};
-    QCOMPARE(g.press(GameKey::Down), Session::KeyResult::Started);
-    for (int tick = 1; tick <= 10; ++tick) {
-        const Session::Tick r = g->animationTick();
-        // The character's tile moves along with it, tick by tick.
-        QVERIFY(r.move == slide);
-        QCOMPARE(r.move.slot, slot);
-        QCOMPARE(r.ticksDone, tick);
-    }
+    const Session::KeyResult r = g->press(GameKey::Down);
+    QCOMPARE(r.kind, Session::KeyResult::Kind::Moved);
+    // The character's tile moves along with it: the window needs its type to draw it.
+    QVERIFY(r.move == (Move{Direction::Down, 5, 9, true, kGrass}));
     QCOMPARE(g.board().characterCell(), 9);
-    QCOMPARE(g.board().slotAt(9), slot);
-    QCOMPARE(g.board().typeAt(5), 0); // the empty slot lies where the tile left
+    QCOMPARE(g.board().typeAt(5), 0); // the cell the tile left is empty
     QCOMPARE(g.board().typeAt(9), 12);
     QVERIFY(g.board().consistent());
+    QVERIFY(g.finishMove() == Session::AfterMove{});
+    QCOMPARE(g.board().typeAt(9), 12);
 }
 
-void TestRules::exitTicks() {
+void TestRules::exitMove() {
     TestGame g(tarvu::test::straightRoad());
     QVERIFY(g->loadStage(1).done);
-    Session::Tick last;
+    Session::KeyResult last;
     for (int move = 0; move < 4; ++move) {
-        QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Started);
-        last = g.finishMove();
-        QVERIFY(last.moveEnded);
-        QCOMPARE(last.cleared, move == 3);
+        last = g->press(GameKey::Right);
+        QCOMPARE(last.kind, Session::KeyResult::Kind::Moved);
+        // The run is finished only once the window has shown the exit move.
+        QVERIFY(!g.finishMove().replayEnded);
+        if (move == 3)
+            QVERIFY(!g->needsClearConfirmation());
     }
     // The last move walks out through the right side of cell 15, to the place beyond the exit.
-    QVERIFY(last.move == (Move{Direction::Right, kExitCell, kOutside, false, 15}));
+    QVERIFY(last.move == (Move{Direction::Right, kExitCell, kOutside, false, 5}));
     QCOMPARE(g.board().characterCell(), kOutside);
     QCOMPARE(g->moveCount(), 4);
     QCOMPARE(g->moveLog().letters(), QStringLiteral("RRRR"));
-    QCOMPARE(g.press(GameKey::Left), Session::KeyResult::Ignored);
+    QCOMPARE(g.press(GameKey::Left), Session::KeyResult::Kind::Ignored);
+
+    // The finished run is told once, when the exit move has been shown. Until then the character
+    // still stands on the board for the player, and a stage command asks before discarding it.
+    QVERIFY(g->loadStage(1).done);
+    for (int move = 0; move < 4; ++move) {
+        QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Kind::Moved);
+        QVERIFY(g->needsClearConfirmation());
+        QCOMPARE(g.finishMove().cleared, move == 3);
+    }
+    QVERIFY(!g->needsClearConfirmation());
+    QVERIFY(!g.finishMove().cleared);
 }
 
 void TestRules::counterSaturates() {
     TestGame g(tarvu::test::straightRoad());
     QVERIFY(g.restoreStart({}, 32767));
     QCOMPARE(g->moveCount(), std::int16_t(32767));
-    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Started);
-    const Session::Tick t = g.finishMove();
-    QVERIFY(t.moveEnded);
+    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Kind::Moved);
     QCOMPARE(g->moveCount(), std::int16_t(32767));
-    QCOMPARE(g.press(GameKey::Left), Session::KeyResult::Started); // play goes on
+    QVERIFY(g.finishMove() == Session::AfterMove{});
+    QCOMPARE(g->moveCount(), std::int16_t(32767));
+    QCOMPARE(g.press(GameKey::Left), Session::KeyResult::Kind::Moved); // play goes on
 }
 
 // The log stops growing where a saved position or solution file holding it would pass the size
@@ -407,38 +406,38 @@ void TestRules::logStopsAtItsLimit() {
 
     TestGame g(tarvu::test::straightRoad()); // the character in cell 12, roads to the right
     QVERIFY(g.restoreStart(QString(kMax, u'U')));
-    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Refused); // no room for an "R"
-    QVERIFY(!g.board().moving());
+    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Kind::Refused); // no room for an "R"
+    QVERIFY(!g->showingMove());
     QCOMPARE(g->moveLog().size(), kMax);
 
     QVERIFY(g.restoreStart(QString(kMax - 1, u'U') + u'L'));
-    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Started); // cancels the last "L"
-    g.finishMove();
+    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Kind::Moved); // cancels the last "L"
+    (void)g.finishMove();
     QCOMPARE(g->moveLog().size(), kMax - 1);
-    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Started); // room for one letter
-    g.finishMove();
+    QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Kind::Moved); // room for one letter
+    (void)g.finishMove();
     QCOMPARE(g->moveLog().size(), kMax);
     QVERIFY(g->moveLog().letters().endsWith(u"UR"_s));
     QCOMPARE(g.press(GameKey::Right),
-             Session::KeyResult::Refused); // a further letter would not fit
-    QVERIFY(!g.board().moving());
+             Session::KeyResult::Kind::Refused); // a further letter would not fit
+    QVERIFY(!g->showingMove());
     QCOMPARE(g->moveLog().size(), kMax);
 }
 
 void TestRules::moveThenOppositeRestores() {
     TestGame g(makeStage({12, 0, 12, 12, 4, 5, 3, 12, 12, 12, 6, 12, 12, 12, 1, 5}, 5));
     QVERIFY(g->loadStage(1).done);
-    const auto cells = slotsOf(g.board());
+    const CellTypes cells = g.board().cellTypes();
     // A walk and a slide, each undone at once by the opposite arrow.
     for (auto [there, back] :
          {std::pair{GameKey::Right, GameKey::Left}, std::pair{GameKey::Up, GameKey::Down}}) {
         const int moveCount = g->moveCount();
-        QCOMPARE(g.press(there), Session::KeyResult::Started);
-        g.finishMove();
-        QCOMPARE(g.press(back), Session::KeyResult::Started);
-        g.finishMove();
+        QCOMPARE(g.press(there), Session::KeyResult::Kind::Moved);
+        (void)g.finishMove();
+        QCOMPARE(g.press(back), Session::KeyResult::Kind::Moved);
+        (void)g.finishMove();
         QCOMPARE(g.board().characterCell(), 5);
-        QCOMPARE(slotsOf(g.board()), cells);
+        QCOMPARE(g.board().cellTypes(), cells);
         QVERIFY(g->moveLog().isEmpty());
         QCOMPARE(g->moveCount(), moveCount + 2);
         QVERIFY(g.board().consistent());
@@ -446,16 +445,16 @@ void TestRules::moveThenOppositeRestores() {
 }
 
 void TestRules::replayChecksLetters() {
-    using ReplayStep = Session::ReplayStep;
+    using ReplayStep = Session::ReplayStep::Kind;
     TestGame g(tarvu::test::straightRoad());
     QVERIFY(g.restoreStart(QStringLiteral("RRUR"))); // the U runs into grass
     QVERIFY(g->startReplay().done);
-    QCOMPARE(g->replayTick(), ReplayStep::Issued);
-    QCOMPARE(g->replayTick(), ReplayStep::Waiting);
-    g.finishMove();
-    QCOMPARE(g->replayTick(), ReplayStep::Issued);
-    g.finishMove();
-    QCOMPARE(g->replayTick(), ReplayStep::Ended);
+    QCOMPARE(g->replayTick().kind, ReplayStep::Issued);
+    QCOMPARE(g->replayTick().kind, ReplayStep::Waiting);
+    (void)g.finishMove();
+    QCOMPARE(g->replayTick().kind, ReplayStep::Issued);
+    (void)g.finishMove();
+    QCOMPARE(g->replayTick().kind, ReplayStep::Ended);
     QVERIFY(!g->replaying());
     QCOMPARE(g->moveLog().letters(), QStringLiteral("RR")); // cut before the refused letter
     QCOMPARE(g.board().characterCell(), 14);
@@ -464,9 +463,12 @@ void TestRules::replayChecksLetters() {
     // A replay that plays its last letter ends on that move, also on the exit move.
     QVERIFY(g.restoreStart(QStringLiteral("RRRR")));
     QVERIFY(g->startReplay().done);
-    Session::Tick r;
+    Session::AfterMove r;
     for (int i = 0; i < 4; ++i) {
-        QCOMPARE(g->replayTick(), ReplayStep::Issued);
+        QCOMPARE(g->replayTick().kind, ReplayStep::Issued);
+        // The replay runs on until its last move has been shown.
+        QVERIFY(g->replaying());
+        QCOMPARE(g->replayTick().kind, ReplayStep::Waiting);
         r = g.finishMove();
     }
     QVERIFY(r.replayEnded);
@@ -478,7 +480,7 @@ void TestRules::replayChecksLetters() {
     QVERIFY(g.restoreStart(QStringLiteral("RRRRRL")));
     QVERIFY(g->startReplay().done);
     for (int i = 0; i < 4; ++i) {
-        QCOMPARE(g->replayTick(), ReplayStep::Issued);
+        QCOMPARE(g->replayTick().kind, ReplayStep::Issued);
         r = g.finishMove();
     }
     QVERIFY(r.replayEnded);

@@ -213,7 +213,7 @@ void TestSolver::writtenSolutionReplaysToTheExit() {
     bool ended = false;
     for (int guard = 0; guard < 100000 && !ended; ++guard) {
         (void)game.replayTick();
-        const Session::Tick t = game.animationTick();
+        const Session::AfterMove t = game.moveShown();
         QVERIFY(!t.cleared); // a replay never opens the completion dialog
         ended = t.replayEnded;
         QVERIFY(game.board().consistent());

@@ -6,6 +6,7 @@
 #include "core/formats/positionfile.h"
 #include "core/session.h"
 #include "support/scriptedplatform.h"
+#include "ui/boardview.h"
 #include "ui/mainwindow.h"
 
 #include <QAction>
@@ -88,11 +89,16 @@ struct GameFixture {
         for (int i = 0; i < n; ++i)
             window->onAnimationTick();
     }
-    // A key and the ten ticks of the move it starts.
+    // A key and the ten ticks that show the move it makes.
     void move(Qt::Key k) const {
         key(k);
-        tick(PlayField::kTicksPerMove);
+        tick(BoardView::kTicksPerMove);
     }
+    BoardView* view() const { return child<BoardView>("board"); }
+    // The window is still showing a move: keys and replay letters wait for its tenth tick.
+    bool moving() const { return view()->showingMove(); }
+    // How many of the ticks of the move being shown have run, 0..9.
+    int ticksShown() const { return view()->ticksShown(); }
 };
 
 // The board of writeStraightRoads(): grass, with a road along the bottom row.

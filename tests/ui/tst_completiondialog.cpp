@@ -315,7 +315,8 @@ void TestCompletionDialog::opensOnceAfterTheExitMove() {
         QVERIFY(k);
         ++opened;
         QCOMPARE(fx.session->board().characterCell(), kOutside);
-        QVERIFY(!fx.session->board().moving());
+        QVERIFY(!fx.moving());
+        QVERIFY(!fx.session->showingMove());
         QCOMPARE(text(k, "message"), u"新しい記録です。おめでとう！"_s);
         QCOMPARE(text(k, "runMoves"), u"4手"_s);
         panelWhileOpen = fx.label("recordDate")->text();
@@ -325,9 +326,9 @@ void TestCompletionDialog::opensOnceAfterTheExitMove() {
         fx.move(Qt::Key_Right);
     QCOMPARE(opened, 0);
     fx.key(Qt::Key_Right);
-    for (int t = 1; t <= PlayField::kTicksPerMove; ++t) {
+    for (int t = 1; t <= BoardView::kTicksPerMove; ++t) {
         fx.tick();
-        QCOMPARE(opened, t == PlayField::kTicksPerMove ? 1 : 0);
+        QCOMPARE(opened, t == BoardView::kTicksPerMove ? 1 : 0);
     }
     // Later ticks and keys open nothing more.
     fx.move(Qt::Key_Right);

@@ -40,8 +40,9 @@ private:
     void finishMove();
     const PlayField& board() const { return m_fx->session->board(); }
     QLabel* character() const { return m_fx->label("character"); }
-    QLabel* tile(int slot) const {
-        return m_fx->label(QStringLiteral("tile%1").arg(slot).toLatin1().constData());
+    // The tile picture of a cell.
+    QLabel* tile(int cell) const {
+        return m_fx->label(QStringLiteral("tile%1").arg(cell).toLatin1().constData());
     }
     std::unique_ptr<test::GameFixture> m_fx;
 };
@@ -60,8 +61,9 @@ void TestMainWindow::cleanup() {
 }
 
 void TestMainWindow::finishMove() {
-    m_fx->tick(PlayField::kTicksPerMove);
-    QVERIFY(!board().moving());
+    m_fx->tick(BoardView::kTicksPerMove);
+    QVERIFY(!m_fx->moving());
+    QVERIFY(!m_fx->session->showingMove());
 }
 
 void TestMainWindow::layout() {
@@ -128,21 +130,26 @@ void TestMainWindow::menus() {
 void TestMainWindow::keysStartMovesAndAreDroppedDuringOne() {
     // Real key events, auto-repeat and Shift included, reach the handler.
     m_fx->key(Qt::Key_Right, Qt::ShiftModifier);
-    QVERIFY(board().moving());
-    QCOMPARE(board().ticksDone(), 0);
+    QVERIFY(m_fx->moving());
+    QCOMPARE(m_fx->ticksShown(), 0);
     QCOMPARE(m_fx->session->moveLog().letters(), QStringLiteral("R"));
+    // The game has made the move at once; the window shows it from the board before it.
+    QCOMPARE(board().characterCell(), 13);
+    QCOMPARE(character()->pos(), BoardView::characterPosition(12));
+    QCOMPARE(m_fx->label("moveCount")->text(), QStringLiteral(" 0")); // not before the first tick
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(m_fx->window.get(), &repeat); // dropped: a move is animating
     m_fx->tick();
     QCOMPARE(m_fx->label("moveCount")->text(), QStringLiteral(" 1")); // shown on the first tick
-    // Six pixels a tick, on every one of the ten; the board changes on the tenth only.
-    for (int t = 1; t <= PlayField::kTicksPerMove; ++t) {
+    // Six pixels a tick, on every one of the ten.
+    for (int t = 1; t <= BoardView::kTicksPerMove; ++t) {
         if (t > 1)
             m_fx->tick();
         QCOMPARE(character()->pos(), BoardView::characterPosition(12) + QPoint(6 * t, 0));
-        QCOMPARE(board().characterCell(), t == PlayField::kTicksPerMove ? 13 : 12);
+        QCOMPARE(m_fx->moving(), t < BoardView::kTicksPerMove);
+        QCOMPARE(m_fx->session->showingMove(), t < BoardView::kTicksPerMove);
     }
-    QVERIFY(!board().moving());
+    QVERIFY(!m_fx->moving());
     QCOMPARE(board().characterCell(), 13);
     QCOMPARE(character()->pos(), BoardView::characterPosition(13));
     QCOMPARE(m_fx->session->moveCount(), std::int16_t(1));
@@ -154,25 +161,35 @@ void TestMainWindow::slidePicturesAndBoard() {
     m_fx->trigger("nextStage"); // a fresh stage 1: no confirmation
     QCOMPARE(m_fx->session->stage(), 2);
     QVERIFY(tile(9)->isHidden()); // the empty cell shows the board
-    const int slot = board().slotAt(5);
+    const QImage grass = test::shown(tile(5));
     m_fx->key(Qt::Key_Down);
-    for (int i = 1; i <= PlayField::kTicksPerMove; ++i) {
+    QCOMPARE(board().typeAt(9), kGrass); // the game has made the slide at once
+    for (int i = 1; i <= BoardView::kTicksPerMove; ++i) {
         m_fx->tick();
-        if (i < PlayField::kTicksPerMove) {
-            QCOMPARE(tile(slot)->pos(), BoardView::cellOrigin(5) + QPoint(0, 6 * i));
+        if (i < BoardView::kTicksPerMove) {
+            // The tile leaves its cell with the character; the cell it enters is still empty.
+            QCOMPARE(tile(5)->pos(), BoardView::cellOrigin(5) + QPoint(0, 6 * i));
+            QVERIFY(tile(5)->isVisible());
+            QVERIFY(tile(9)->isHidden());
             QCOMPARE(character()->pos(), BoardView::characterPosition(5) + QPoint(0, 6 * i));
-            QCOMPARE(board().characterCell(), 5);
         }
     }
     QCOMPARE(board().characterCell(), 9);
-    QCOMPARE(tile(slot)->pos(), BoardView::cellOrigin(9));
+    // After the tenth tick the tile stands in its new cell and the cell it left shows the board.
+    QCOMPARE(tile(9)->pos(), BoardView::cellOrigin(9));
+    QVERIFY(tile(9)->isVisible());
+    QCOMPARE(test::shown(tile(9)), grass);
+    QVERIFY(tile(5)->isHidden());
     QCOMPARE(character()->pos(), BoardView::characterPosition(9));
     QVERIFY(board().consistent());
+    QString why;
+    QVERIFY2(m_fx->view()->picturesMatch(board(), &why), qPrintable(why));
     // Loading the stage again mid-move puts every picture back.
     m_fx->key(Qt::Key_Up);
     m_fx->tick(2);
     m_fx->trigger("retry");
-    QVERIFY(!board().moving());
+    QVERIFY(!m_fx->moving());
+    QVERIFY(!m_fx->session->showingMove());
     QCOMPARE(m_fx->label("moveCount")->text(), QStringLiteral(" 0"));
     for (int k = 0; k < kCellCount; ++k)
         QCOMPARE(tile(k)->pos(), BoardView::cellOrigin(k));
@@ -187,7 +204,7 @@ void TestMainWindow::refusalBeepsUnlessSwitchedOff() {
     m_fx->key(Qt::Key_Left); // the left edge
     QCOMPARE(p.soundsPlayed.size(), std::size_t(2));
     QCOMPARE(p.soundsPlayed[0], m_fx->session->folder().dataFolder() + QStringLiteral("beep.wav"));
-    QVERIFY(!board().moving());
+    QVERIFY(!m_fx->moving());
     QCOMPARE(m_fx->session->moveLog().letters(), QString());
     m_fx->key(Qt::Key_Right);
     m_fx->key(Qt::Key_Up); // dropped while animating: silent
@@ -206,14 +223,28 @@ void TestMainWindow::refusalBeepsUnlessSwitchedOff() {
 }
 
 void TestMainWindow::exitMoveLeavesCharacterOutside() {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         m_fx->key(Qt::Key_Right);
         finishMove();
     }
+    // While the exit move is shown the character is still on the board for the player: a stage
+    // command asks first, and No lets the move go on to its end.
+    m_fx->key(Qt::Key_Right);
+    m_fx->tick(5);
+    m_fx->platform.yesNoAnswers.push_back(false);
+    m_fx->trigger("nextStage");
+    QCOMPARE(m_fx->platform.messages.size(), std::size_t(1));
+    QCOMPARE(m_fx->platform.messages.back().text,
+             QStringLiteral("現在の面をクリアしてよいですか？"));
+    QCOMPARE(m_fx->session->stage(), 1);
+    QCOMPARE(character()->pos(), BoardView::characterPosition(15) + QPoint(30, 0));
+    m_fx->tick(4);
+    QVERIFY(m_fx->moving());
+    m_fx->tick();
     QCOMPARE(board().characterCell(), kOutside);
     QCOMPARE(character()->pos(), QPoint(278, 218));
     m_fx->key(Qt::Key_Left);
-    QVERIFY(!board().moving());
+    QVERIFY(!m_fx->moving());
     m_fx->trigger("retry"); // a stage load brings the character back
     QCOMPARE(character()->pos(), BoardView::characterPosition(12));
 }

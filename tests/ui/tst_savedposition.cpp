@@ -47,9 +47,9 @@ const PlayField& board(const GameFixture& f) {
     return f.session->board();
 }
 
-// A move has just been set going: none of its ticks has run yet.
+// A move has just been made: none of the ticks that show it has run yet.
 bool moveJustStarted(const GameFixture& f) {
-    return board(f).moving() && board(f).ticksDone() == 0;
+    return f.moving() && f.ticksShown() == 0;
 }
 
 // The replay timer's tick.
@@ -58,7 +58,7 @@ void replayTick(const GameFixture& f) {
 }
 
 void finishMove(const GameFixture& f) {
-    for (int i = 0; i < PlayField::kTicksPerMove && board(f).moving(); ++i)
+    for (int i = 0; i < BoardView::kTicksPerMove && f.moving(); ++i)
         f.tick();
 }
 
@@ -87,8 +87,9 @@ void goToStage(const GameFixture& f, int stage) {
     QCOMPARE(f.session->stage(), stage);
 }
 
-QLabel* tilePicture(const GameFixture& f, int slot) {
-    return f.window->findChild<QLabel*>(QStringLiteral("tile%1").arg(slot));
+// The tile picture of a cell.
+QLabel* tilePicture(const GameFixture& f, int cell) {
+    return f.window->findChild<QLabel*>(QStringLiteral("tile%1").arg(cell));
 }
 
 // Everything a restore or a refused command may change, as comparable text.
@@ -96,24 +97,18 @@ QString stateOf(const GameFixture& f) {
     const Session& g = *f.session;
     const PlayField& p = g.board();
     QStringList s;
-    const QString move = p.move() ? QStringLiteral("%1>%2 slide=%3 slot=%4")
-                                        .arg(p.move()->from)
-                                        .arg(p.move()->to)
-                                        .arg(p.move()->slide)
-                                        .arg(p.move()->slot)
-                                  : QStringLiteral("none");
-    s << QStringLiteral("stage=%1 moves=%2 log=%3 cell=%4 move=%5 ticks=%6 replay=%7/%8")
+    s << QStringLiteral("stage=%1 moves=%2 log=%3 cell=%4 showing=%5 ticks=%6 replay=%7/%8")
              .arg(g.stage())
              .arg(g.moveCount())
              .arg(g.moveLog().letters())
              .arg(p.characterCell())
-             .arg(move)
-             .arg(p.moving() ? p.ticksDone() : -1)
+             .arg(g.showingMove())
+             .arg(f.moving() ? f.ticksShown() : -1)
              .arg(g.replaying())
              .arg(g.replaying() ? g.replayedMoves() : 0); // the count means nothing when idle
     QStringList cells;
     for (int k = 0; k < kCellCount; ++k)
-        cells << QStringLiteral("%1:%2").arg(p.slotAt(k)).arg(p.typeAt(k));
+        cells << QString::number(p.typeAt(k));
     s << cells.join(u' ');
     QStringList pics;
     for (int i = 0; i < kCellCount; ++i) {
@@ -133,7 +128,7 @@ QString stateOf(const GameFixture& f) {
     return s.join(u'\n');
 }
 
-// The board, the counts and the log as they stand (no allowance for a move in progress).
+// The board, the counts and the log as they stand.
 SavedPosition positionOnBoard(const GameFixture& f) {
     SavedPosition p;
     p.stage = f.session->stage();
@@ -166,6 +161,7 @@ private Q_SLOTS:
     void restoreAbandonsMoveAndStopsReplay();
     void saveMidMoveMatchesLog_data();
     void saveMidMoveMatchesLog();
+    void saveMidMoveAtTheCountLimit();
     void failedSave_data();
     void failedSave();
 
@@ -247,7 +243,7 @@ void TestSavedPosition::roundTrip_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("start") << 1 << QString() << QByteArray();
-    // The slide leaves picture 7 in cell 11 and the empty slot in cell 7; the cancelled pair
+    // The slide leaves the tile of cell 7 in cell 11 and cell 7 empty; the cancelled pair
     // counts in the move count but not in the log.
     QTest::newRow("after a slide") << 1 << QStringLiteral("RRRDUDD") << QByteArray();
     QTest::newRow("stage 2, slid up") << 2 << QStringLiteral("RU") << QByteArray();
@@ -278,11 +274,15 @@ void TestSavedPosition::roundTrip() {
     QCOMPARE(describe(positionOnBoard(f)), describe(before));
     QCOMPARE(f.label("stageNumber")->text(), numberForm(stage));
     QCOMPARE(f.label("moveCount")->text(), numberForm(before.moveCount));
-    // Tiles by cell: picture i now lies in cell i, shown exactly when the cell holds a tile.
+    // Tiles by cell: picture i lies in cell i, shows the cell's tile, and is shown exactly when
+    // the cell holds a tile.
     for (int i = 0; i < kCellCount; ++i) {
-        QCOMPARE(board(f).slotAt(i), i);
+        const int type = before.types[std::size_t(i)];
         QCOMPARE(tilePicture(f, i)->pos(), BoardView::cellOrigin(i));
-        QCOMPARE(tilePicture(f, i)->isHidden(), before.types[std::size_t(i)] == 0);
+        QCOMPARE(tilePicture(f, i)->isHidden(), type == 0);
+        if (type != 0)
+            QCOMPARE(test::shown(tilePicture(f, i)), QImage(u":/bitmap/%1.png"_s.arg(100 + type))
+                                                         .convertToFormat(QImage::Format_ARGB32));
     }
     QVERIFY(!f.label("character")->isHidden());
     QCOMPARE(f.label("character")->pos(), BoardView::characterPosition(before.characterCell));
@@ -292,7 +292,7 @@ void TestSavedPosition::roundTrip() {
     if (before.characterCell == kOutside) {
         QCOMPARE(f.label("character")->pos(), QPoint(38, 278));
         f.key(Qt::Key_Left); // off the board: keys are dropped until a stage is loaded
-        QVERIFY(!board(f).moving());
+        QVERIFY(!f.moving());
         QVERIFY(f.platform.soundsPlayed.empty());
     } else if (!keys.isEmpty()) {
         // Play goes on from the restored position with its log.
@@ -376,12 +376,12 @@ void TestSavedPosition::restoreAbandonsMoveAndStopsReplay() {
     for (int i = 0; i < 4; ++i)
         f.tick();
     f.trigger("restorePosition");
-    QVERIFY(!board(f).moving());
+    QVERIFY(!f.moving());
     QCOMPARE(describe(positionOnBoard(f)), describe(saved));
     QString why;
     QVERIFY2(board(f).consistent(&why), qPrintable(why));
     const QString restored = stateOf(f);
-    for (int i = 0; i < PlayField::kTicksPerMove; ++i) // the later ticks find nothing to do
+    for (int i = 0; i < BoardView::kTicksPerMove; ++i) // the later ticks find nothing to do
         f.tick();
     QCOMPARE(stateOf(f), restored);
 
@@ -448,6 +448,33 @@ void TestSavedPosition::saveMidMoveMatchesLog() {
     f.trigger("startReplay");
     runReplay(f);
     QCOMPARE(describe(positionOnBoard(f)), describe(restored));
+}
+
+// The count stops at 32767: the label, the game and a save in the middle of a move all show the
+// same count, and play goes on.
+void TestSavedPosition::saveMidMoveAtTheCountLimit() {
+    GameFixture& f = *m_f;
+    SavedPosition start = positionOnBoard(f);
+    start.moveCount = 32766;
+    f.putPosition(start);
+    QCOMPARE(f.label("moveCount")->text(), u" 32766"_s);
+    for (const auto& [key, count] : {std::pair{Qt::Key_Right, 32767}, {Qt::Key_Left, 32767}}) {
+        f.key(key);
+        QVERIFY(moveJustStarted(f));
+        // Before the move's first tick the label still shows the count before it; the file
+        // holds the count with the move in progress.
+        QCOMPARE(f.label("moveCount")->text(), numberForm(count - (key == Qt::Key_Right)));
+        f.trigger("savePosition");
+        const ReadResult<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
+        QVERIFY(r.ok());
+        QCOMPARE(int(r.value.moveCount), count);
+        f.tick();
+        QCOMPARE(f.label("moveCount")->text(), numberForm(count));
+        finishMove(f);
+        QCOMPARE(int(f.session->moveCount()), count);
+    }
+    QCOMPARE(board(f).characterCell(), start.characterCell);
+    QVERIFY(f.session->moveLog().isEmpty());
 }
 
 void TestSavedPosition::failedSave_data() {
@@ -759,6 +786,22 @@ void TestSavedPosition::replayStartIgnoredAndKeysDropped() {
     QCOMPARE(stateOf(f), running);
     QVERIFY(f.platform.messages.empty());
     QVERIFY(f.platform.soundsPlayed.empty());
+
+    // The last letter's move: the replay runs until that move has been shown, so a start is
+    // still ignored, and the marker goes with the move's tenth tick.
+    replayTick(f);
+    f.tick(5);
+    const QString lastMove = stateOf(f);
+    f.trigger("startReplay");
+    QCOMPARE(stateOf(f), lastMove);
+    QVERIFY(f.session->replaying());
+    f.tick(4);
+    QVERIFY(!f.label("replayMarker")->isHidden());
+    f.tick();
+    QVERIFY(!f.session->replaying());
+    QVERIFY(f.label("replayMarker")->isHidden());
+    QVERIFY(!f.timer("replayTimer")->isActive());
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
 }
 
 void TestSavedPosition::stopDuringMoveKeepsItsLetter() {
@@ -779,7 +822,7 @@ void TestSavedPosition::stopDuringMoveKeepsItsLetter() {
     QCOMPARE(board(f).characterCell(), 2);
     QCOMPARE(f.session->moveCount(), std::int16_t(2));
     replayTick(f); // a late tick of the stopped timer issues nothing
-    QVERIFY(!board(f).moving());
+    QVERIFY(!f.moving());
     playKeys(f, QStringLiteral("R"));
     QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
 }

@@ -32,9 +32,9 @@ void TestSoak::randomKeys() {
     const auto* view = fx.child<BoardView>("board");
     QVERIFY(view);
     std::array<QLabel*, kCellCount> tiles{};
-    for (int slot = 0; slot < kCellCount; ++slot)
-        tiles[std::size_t(slot)] =
-            fx.label(QStringLiteral("tile%1").arg(slot).toLatin1().constData());
+    for (int cell = 0; cell < kCellCount; ++cell)
+        tiles[std::size_t(cell)] =
+            fx.label(QStringLiteral("tile%1").arg(cell).toLatin1().constData());
     QLabel* character = fx.label("character");
     QLabel* moveCount = fx.label("moveCount");
 
@@ -49,10 +49,11 @@ void TestSoak::randomKeys() {
         // The window's pictures stand where the board says.
         QVERIFY2(view->picturesMatch(board, &why),
                  qPrintable(why + u' ' + QString::fromLatin1(when)));
+        // The move has been shown to its end, and the game knows it.
+        QVERIFY2(!fx.moving() && !session.showingMove(), when);
         for (int i = 0; i < kCellCount; ++i) {
-            const int slot = board.slotAt(i);
-            QLabel* img = tiles[std::size_t(slot)];
-            const bool tiled = board.slotType(slot) != kEmpty;
+            QLabel* img = tiles[std::size_t(i)];
+            const bool tiled = board.typeAt(i) != kEmpty;
             QCOMPARE(img->isVisible(), tiled);
             if (tiled)
                 QCOMPARE(img->pos(), BoardView::cellOrigin(i));
@@ -95,7 +96,7 @@ void TestSoak::randomKeys() {
         }
         const qsizetype before = session.moveLog().size();
         fx.key(keys[rng() % 4]);
-        if (!board.moving()) {
+        if (!fx.moving()) {
             ++refusals;
             QCOMPARE(session.moveLog().size(), before);
             continue;
@@ -104,7 +105,7 @@ void TestSoak::randomKeys() {
             ++cancellations;
         // Keys during the move are dropped.
         fx.key(keys[rng() % 4]);
-        fx.tick(PlayField::kTicksPerMove);
+        fx.tick(BoardView::kTicksPerMove);
         ++moves;
         checkAll("after a move");
         if (QTest::currentTestFailed())

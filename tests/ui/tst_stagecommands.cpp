@@ -3,6 +3,7 @@
 #include "core/formats/positionfile.h"
 #include "core/formats/recordfile.h"
 #include "support/gamefixture.h"
+#include "ui/boardview.h"
 #include "ui/completiondialog.h"
 #include "ui/fonts.h"
 #include "ui/stagedialog.h"
@@ -400,7 +401,7 @@ void TestStageCommands::commandDuringReplay() {
     fx.trigger("startReplay");
     QVERIFY(fx.session->replaying());
     fx.window->onReplayTick(); // the replay issues its first move
-    fx.tick(PlayField::kTicksPerMove);
+    fx.tick(BoardView::kTicksPerMove);
     fx.platform.onModal = chooseLineNine;
     fx.trigger(command.toLatin1().constData());
     QVERIFY(!fx.session->replaying());
@@ -411,7 +412,7 @@ void TestStageCommands::commandDuringReplay() {
     const int cell = fx.session->board().characterCell();
     for (int i = 0; i < 3; ++i) {
         fx.window->onReplayTick();
-        fx.tick(PlayField::kTicksPerMove);
+        fx.tick(BoardView::kTicksPerMove);
     }
     QCOMPARE(fx.session->board().characterCell(), cell);
     QCOMPARE(fx.session->moveCount(), std::int16_t(0));
@@ -458,7 +459,7 @@ void TestStageCommands::replayGoesOnAfterNo() {
     fx.move(Qt::Key_Right);
     fx.trigger("startReplay");
     fx.window->onReplayTick();
-    fx.tick(PlayField::kTicksPerMove);
+    fx.tick(BoardView::kTicksPerMove);
     QVERIFY(fx.session->replaying());
     const int stage = fx.session->stage();
     const std::int16_t count = fx.session->moveCount();
@@ -480,7 +481,7 @@ void TestStageCommands::replayGoesOnAfterNo() {
     QCOMPARE(fx.session->moveCount(), count);
     QCOMPARE(fx.session->board().characterCell(), cell);
     fx.window->onReplayTick();
-    fx.tick(PlayField::kTicksPerMove);
+    fx.tick(BoardView::kTicksPerMove);
     QCOMPARE(fx.session->moveCount(), std::int16_t(count + 1));
     QCOMPARE(fx.session->board().characterCell(), cell + 1);
 }

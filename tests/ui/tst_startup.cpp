@@ -54,7 +54,7 @@ void pressRefusedKey(const GameFixture& f) {
     for (const auto& a : arrows)
         if (f.session->board().decide(a.d).kind == MoveKind::Refused) {
             f.key(a.key);
-            QVERIFY(!f.session->board().moving());
+            QVERIFY(!f.moving());
             return;
         }
     QFAIL("every move is allowed at the start");
@@ -106,8 +106,8 @@ void TestStartup::firstStartWithEmptyStore() {
     QVERIFY(sameImage(test::shown(f.label("character")), builtInCharacter().toImage()));
     QVERIFY(f.platform.messages.empty());
     f.key(Qt::Key_Right); // the animation timer was on: a move can start
-    QVERIFY(f.session->board().moving());
-    QCOMPARE(f.session->board().ticksDone(), 0);
+    QVERIFY(f.moving());
+    QCOMPARE(f.ticksShown(), 0);
 
     // The next start finds the name and writes nothing.
     f.platform.storeWrites.clear();
