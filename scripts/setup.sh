@@ -28,7 +28,9 @@ case "$mode" in
       clang libclang-rt-14-dev clang-format clang-tidy libbenchmark-dev
       dpkg-dev lintian desktop-file-utils man-db
     )
-    CMAKE_OPTIONS=()
+    # Stated on every configure: the build folder's cache keeps whatever an earlier play set-up
+    # chose, and a test build without its tests would let the test command pass on nothing.
+    CMAKE_OPTIONS=(-DTARVU_BUILD_TESTS=ON -DTARVU_BUILD_BENCH=ON)
     ;;
   *)
     echo "usage: setup.sh play|test [cmake options...]" >&2
