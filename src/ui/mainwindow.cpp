@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace tarvu {
 
@@ -123,15 +124,42 @@ void MainWindow::startUp() {
 
     // The window's outer top-left corner where the last End command left it.
     const QSizeF dpi = screenDpi();
-    move(ontoAScreen(QPoint(twipsToPixels(settings.windowLeft(), dpi.width()),
-                            twipsToPixels(settings.windowTop(), dpi.height())),
-                     sizeHint().width()));
+    placeFrameAt(ontoAScreen(QPoint(twipsToPixels(settings.windowLeft(), dpi.width()),
+                                    twipsToPixels(settings.windowTop(), dpi.height())),
+                             sizeHint().width()));
 
     tell(m_session.loadPreferences(m_platform.ownerName()));
     loadCharacterSetting();
     tell(m_session.loadRecords());
     apply(m_session.resumeOrStart());
     m_animation->start();
+}
+
+void MainWindow::placeFrameAt(const QPoint& corner) {
+    // Until the window is shown it has no frame: a move puts the client area on the point, as is
+    // right without a window manager. Once a manager has framed the window, the frame is moved
+    // onto the point (onFirstExpose).
+    move(corner);
+    m_frameCorner = corner;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (QWindow* w = windowHandle(); w && m_frameCorner)
+        w->installEventFilter(this);
+}
+
+void MainWindow::onFirstExpose() {
+    // A manager that frames windows reparents the window into its frame before it maps it, so
+    // the frame is known by the time the window is first on the screen. Moving a framed window
+    // places its frame's corner. Without a manager, or under one that draws no frame, the margins
+    // are nil and the window stays where it is.
+    QWindow* w = windowHandle();
+    const QPoint corner = *m_frameCorner;
+    m_frameCorner.reset();
+    w->removeEventFilter(this);
+    if (!w->frameMargins().isNull())
+        move(corner);
 }
 
 void MainWindow::loadCharacterSetting() {
@@ -224,6 +252,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
+    if (m_frameCorner && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed())
+        onFirstExpose();
     return QMainWindow::eventFilter(watched, event);
 }
 
