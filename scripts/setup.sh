@@ -3,8 +3,9 @@
 # setup.sh play|test [cmake options...]: installs what is missing on Debian 12, then builds.
 #   play: what building and playing need (compiler, CMake, Qt, the Japanese font, Qt's Japanese
 #         texts); the build leaves out the tests and benchmarks.
-#   test: that, and every tool the tests use (X server and xdotool, a sound server, clang with
-#         its sanitizer runtimes and tidy, Google Benchmark, the Debian packaging tools).
+#   test: that, and every tool the tests use (X server and xdotool, a window manager, a sound
+#         server, clang with its sanitizer runtimes and tidy, Google Benchmark, the Debian
+#         packaging tools).
 # Runs as root, or as a user with sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ shift
 
 PACKAGES=(
   build-essential cmake
-  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev libxcb1-dev
   fonts-ipafont-gothic
 )
 case "$mode" in
@@ -23,7 +24,7 @@ case "$mode" in
   test)
     PACKAGES+=(
       git python3
-      xvfb xdotool imagemagick x11-utils
+      xvfb xdotool imagemagick x11-utils openbox wmctrl
       pulseaudio pulseaudio-utils sox
       clang libclang-rt-14-dev clang-format clang-tidy libbenchmark-dev
       dpkg-dev lintian desktop-file-utils man-db

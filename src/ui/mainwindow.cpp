@@ -151,15 +151,18 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::onFirstExpose() {
     // A manager that frames windows reparents the window into its frame before it maps it, so
-    // the frame is known by the time the window is first on the screen. Moving a framed window
-    // places its frame's corner. Without a manager, or under one that draws no frame, the margins
-    // are nil and the window stays where it is.
+    // the frame is known by the time the window is first on the screen; the client area then
+    // goes inside the frame's margins from the corner. Without a manager, or under one that draws
+    // no frame, the margins are nil and the window stays where it is.
     QWindow* w = windowHandle();
     const QPoint corner = *m_frameCorner;
     m_frameCorner.reset();
     w->removeEventFilter(this);
-    if (!w->frameMargins().isNull())
-        move(corner);
+    // The margins as the window system reports them now: the widget's own idea of its frame may
+    // not have caught up yet.
+    const QMargins frame = w->frameMargins();
+    if (!frame.isNull())
+        setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
 }
 
 void MainWindow::loadCharacterSetting() {
@@ -368,7 +371,9 @@ void MainWindow::exitAtOnce() {
 void MainWindow::endGame() {
     m_platform.stopSounds();
     const QSizeF dpi = screenDpi();
-    const QPoint corner = frameGeometry().topLeft();
+    // The frame's corner from the window system's own report of the frame.
+    const QWindow* w = windowHandle();
+    const QPoint corner = w ? w->framePosition() : frameGeometry().topLeft();
     if (!m_session.settings().setWindowPosition(pixelsToTwipsText(corner.y(), dpi.height()),
                                                 pixelsToTwipsText(corner.x(), dpi.width())))
         warn(m_session.settingsNotSaved(QStringLiteral("ウィンドウの位置は保存されません。")));
