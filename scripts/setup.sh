@@ -27,7 +27,7 @@ case "$mode" in
       xvfb xdotool imagemagick x11-utils openbox wmctrl
       pulseaudio pulseaudio-utils sox
       clang libclang-rt-14-dev clang-format clang-tidy libbenchmark-dev
-      dpkg-dev lintian desktop-file-utils man-db
+      dpkg-dev lintian desktop-file-utils appstream man-db
     )
     # Stated on every configure: the build folder's cache keeps whatever an earlier play set-up
     # chose, and a test build without its tests would let the test command pass on nothing.

@@ -6,6 +6,7 @@
 #include "ui/characterpicture.h"
 #include "ui/completiondialog.h"
 #include "ui/platform.h"
+#include "ui/programicon.h"
 #include "ui/settingsdialog.h"
 #include "ui/stagedialog.h"
 
@@ -50,7 +51,7 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     : QMainWindow(parent), m_session(session), m_platform(platform) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral(" Tarvu for Windows"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon/tarvu.png")));
+    setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
