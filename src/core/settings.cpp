@@ -192,8 +192,8 @@ bool Settings::setResumeAtStart(const QString& folder, bool resume) {
     // The list before the flag: a flag that reached the disk without its list would be read as
     // an earlier version's, for any folder.
     const bool listStored = setText(Setting::ResumeFolders, encodedFolders(folders));
-    const bool flagStored =
-        setText(Setting::ResumeAtStart, folders.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+    const bool flagStored = setText(Setting::ResumeAtStart,
+                                    folders.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
     return listStored && flagStored;
 }
 

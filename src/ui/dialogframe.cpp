@@ -40,7 +40,8 @@ private:
 // and the manager has not read its hints yet.
 class TitleBarOnShow : public QObject {
 public:
-    TitleBarOnShow(QWidget* dialog, TitleBarButtons buttons) : QObject(dialog), m_buttons(buttons) {}
+    TitleBarOnShow(QWidget* dialog, TitleBarButtons buttons)
+        : QObject(dialog), m_buttons(buttons) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Show)
             askTitleBarButtons(static_cast<QWidget*>(watched), m_buttons);

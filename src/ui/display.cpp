@@ -15,7 +15,8 @@ bool displayReachable() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return true; // another platform plugin, asked for by name
-    if (platform.isEmpty() && qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1StringView("wayland") &&
+    if (platform.isEmpty() &&
+        qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1StringView("wayland") &&
         !qgetenv("WAYLAND_DISPLAY").isEmpty())
         return true; // a Wayland session, where the toolkit may choose Wayland over X11
     if (qgetenv("DISPLAY").isEmpty())

@@ -29,10 +29,10 @@ void TestCommandLine::answers_data() {
     QTest::newRow("-h") << QStringList{u"-h"_s} << u"none"_s << 0 << usage << QString();
     QTest::newRow("--version") << QStringList{u"--version"_s} << u"none"_s << 0
                                << u"Tarvu for Windows 1.1.0\n"_s << QString();
-    QTest::newRow("--help with --version") << QStringList{u"--version"_s, u"--help"_s}
-                                           << u"none"_s << 0 << usage << QString();
-    QTest::newRow("unknown option") << QStringList{u"--fullscreen"_s} << u"none"_s << 2
-                                    << QString() << u"tarvu: unknown option '--fullscreen'\n"_s;
+    QTest::newRow("--help with --version")
+        << QStringList{u"--version"_s, u"--help"_s} << u"none"_s << 0 << usage << QString();
+    QTest::newRow("unknown option") << QStringList{u"--fullscreen"_s} << u"none"_s << 2 << QString()
+                                    << u"tarvu: unknown option '--fullscreen'\n"_s;
     QTest::newRow("unknown option after --help")
         << QStringList{u"--help"_s, u"-x"_s} << u"none"_s << 2 << QString()
         << u"tarvu: unknown option '-x'\n"_s;

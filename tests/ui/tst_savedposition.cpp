@@ -495,8 +495,8 @@ void TestSavedPosition::failedSave() {
         // The folder to resume is listed with the flag, and both are taken back.
         QCOMPARE(f.platform.storeWrites,
                  (std::vector<QString>{kResumeFolders + u'=' + f.session->resumeFolder(),
-                                       kResumeFlag + QStringLiteral("=1"),
-                                       kResumeFolders + u'=', kResumeFlag + QStringLiteral("=0")}));
+                                       kResumeFlag + QStringLiteral("=1"), kResumeFolders + u'=',
+                                       kResumeFlag + QStringLiteral("=0")}));
     } else {
         QVERIFY(f.platform.storeWrites.empty());
     }
