@@ -167,6 +167,15 @@ bool Settings::setWindowPosition(const QString& top, const QString& left) {
     return topStored && leftStored;
 }
 
+bool Settings::hasWindowPosition() const {
+    for (const Setting s : {Setting::WindowTop, Setting::WindowLeft}) {
+        const SettingKey k = keyOf(s);
+        if (m_store.value(QString::fromUtf16(k.section), QString::fromUtf16(k.key), {}).isEmpty())
+            return false;
+    }
+    return true;
+}
+
 bool Settings::warningSoundOff() const {
     return roundToInt(leadingNumber(text(Setting::WarningSoundOff))) != 0;
 }

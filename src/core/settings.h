@@ -86,6 +86,8 @@ public:
     [[nodiscard]] double windowTop() const; // 1/1440 inch; 0 when the text holds no number
     [[nodiscard]] double windowLeft() const;
     [[nodiscard]] bool setWindowPosition(const QString& top, const QString& left);
+    // False until End has stored a position: the first start places the window itself.
+    [[nodiscard]] bool hasWindowPosition() const;
     [[nodiscard]] QString playerName() const { return text(Setting::PlayerName); }
     [[nodiscard]] bool setPlayerName(const QString& name) {
         return setText(Setting::PlayerName, name);

@@ -125,9 +125,15 @@ void MainWindow::startUp() {
 
     // The window's outer top-left corner where the last End command left it.
     const QSizeF dpi = screenDpi();
-    placeFrameAt(ontoAScreen(QPoint(twipsToPixels(settings.windowLeft(), dpi.width()),
-                                    twipsToPixels(settings.windowTop(), dpi.height())),
-                             sizeHint().width()));
+    // With none stored yet, the top-left corner of the primary screen's free area, so that the
+    // whole frame is on the screen and clear of any panel.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (settings.hasWindowPosition() || !primary)
+        placeFrameAt(ontoAScreen(QPoint(twipsToPixels(settings.windowLeft(), dpi.width()),
+                                        twipsToPixels(settings.windowTop(), dpi.height())),
+                                 sizeHint().width()));
+    else
+        placeFrameAt(primary->availableGeometry().topLeft());
 
     tell(m_session.loadPreferences(m_platform.ownerName()));
     loadCharacterSetting();
