@@ -5,7 +5,7 @@
 #         texts); the build leaves out the tests and benchmarks.
 #   test: that, and every tool the tests use (X server and xdotool, a window manager, a sound
 #         server, clang with its sanitizer runtimes and tidy, Google Benchmark, the Debian
-#         packaging tools).
+#         packaging tools and AppStream's validator).
 # Runs as root, or as a user with sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
