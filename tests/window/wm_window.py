@@ -56,14 +56,16 @@ def frame_of(g, wid, timeout=5.0):
 
 def settled_frame(g, wid):
     """The frame once it has stopped moving (the game moves it onto its place after the first
-    paint)."""
-    last = frame_of(g, wid)
-    for _ in range(20):
-        time.sleep(0.15)
+    paint): the same for half a second, so that a loaded machine's late move is still seen."""
+    last, same_since = frame_of(g, wid), time.time()
+    end = time.time() + 8
+    while time.time() < end:
+        time.sleep(0.1)
         now = frame_of(g, wid)
-        if now == last:
-            return now
-        last = now
+        if now != last:
+            last, same_since = now, time.time()
+        elif time.time() - same_since >= 0.5:
+            break
     return last
 
 
