@@ -3,8 +3,9 @@
 # setup.sh play|test [cmake options...]: installs what is missing on Debian 12, then builds.
 #   play: what building and playing need (compiler, CMake, Qt, the Japanese font, Qt's Japanese
 #         texts, the event-sound library); the build leaves out the tests and benchmarks.
-#   test: that, and every tool the tests use (X server and xdotool, sound servers, clang with
-#         its sanitizer runtimes and tidy, Google Benchmark, the Debian packaging tools).
+#   test: that, and every tool the tests use (X server and xdotool, a window manager, sound
+#         servers, clang with its sanitizer runtimes and tidy, Google Benchmark, the Debian
+#         packaging tools and AppStream's validator).
 # Runs as root, or as a user with sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ shift
 
 PACKAGES=(
   build-essential cmake
-  qt6-base-dev qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev
   fonts-ipafont-gothic
   # The warning sound: the desktop's event-sound library and its PulseAudio driver, which also
   # plays through PipeWire's PulseAudio service.
@@ -26,12 +27,14 @@ case "$mode" in
   test)
     PACKAGES+=(
       git python3
-      xvfb xdotool imagemagick x11-utils
+      xvfb xdotool imagemagick x11-utils openbox wmctrl
       pulseaudio pulseaudio-utils sox pipewire pipewire-pulse wireplumber dbus-daemon
       clang libclang-rt-14-dev clang-format clang-tidy libbenchmark-dev
-      dpkg-dev lintian desktop-file-utils man-db
+      dpkg-dev lintian desktop-file-utils appstream man-db
     )
-    CMAKE_OPTIONS=()
+    # Stated on every configure: the build folder's cache keeps whatever an earlier play set-up
+    # chose, and a test build without its tests would let the test command pass on nothing.
+    CMAKE_OPTIONS=(-DTARVU_BUILD_TESTS=ON -DTARVU_BUILD_BENCH=ON)
     ;;
   *)
     echo "usage: setup.sh play|test [cmake options...]" >&2

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Tarvu for Windows: the program's start. One copy per program folder, then the main window.
+#include "core/commandline.h"
 #include "core/folderlock.h"
 #include "core/session.h"
 #include "ui/desktopplatform.h"
+#include "ui/display.h"
 #include "ui/fonts.h"
 #include "ui/mainwindow.h"
 #include "ui/platform.h"
@@ -11,7 +13,18 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
+    // The command line and the display are seen to before the application object is made: the
+    // questions are answered without a display, and a missing display is said in a sentence of
+    // the game's own instead of the toolkit's abort.
+    if (const std::optional<int> status = tarvu::answerCommandLine(argc, argv))
+        return *status;
+    if (!tarvu::displayReachable()) {
+        std::fputs(tarvu::kNoDisplayText, stderr);
+        return tarvu::kNoDisplayStatus;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvu"));
     QApplication::setOrganizationName(QStringLiteral("tarvu"));

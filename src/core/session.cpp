@@ -5,6 +5,7 @@
 #include "core/formats/solutionfile.h"
 #include "core/formats/stagefile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <limits>
@@ -33,6 +34,14 @@ std::optional<Direction> directionOf(GameKey key) {
 }
 
 } // namespace
+
+QString Session::resumeFolder() const {
+    // The folder as the system resolves it, so that two ways of naming one folder (a link to
+    // it, a relative program path) share their resume.
+    const QFileInfo info(m_folder.playerFolder());
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
 
 void Outcome::add(const Outcome& other) {
     messages.insert(messages.end(), other.messages.begin(), other.messages.end());
@@ -99,10 +108,10 @@ Outcome Session::loadRecords() {
 }
 
 Outcome Session::resumeOrStart() {
-    if (m_settings.resumeAtStart()) {
+    if (m_settings.resumeAtStart(resumeFolder())) {
         Outcome o;
         // Reset first, so that a restore that fails is not tried again at every start.
-        startupSetting(m_settings.setResumeAtStart(false), o);
+        startupSetting(m_settings.setResumeAtStart(resumeFolder(), false), o);
         const Outcome restored = restorePosition();
         o.add(restored);
         if (restored.done)
@@ -315,7 +324,7 @@ Outcome Session::restorePosition() {
 Outcome Session::exitForResume() {
     if (!m_board.hasBoard())
         return {}; // nothing to save or resume
-    if (!m_settings.setResumeAtStart(true))
+    if (!m_settings.setResumeAtStart(resumeFolder(), true))
         return Outcome::error(settingsNotSaved(
             QStringLiteral("続きから始めるための印を残せないため、ゲームを終了しません。")));
     // The saved log ends with the letters the board has played.
@@ -323,7 +332,7 @@ Outcome Session::exitForResume() {
     Outcome saved = savePosition();
     if (!saved.done) {
         // Ending now would lose the position: the game stays open, with no resume pending.
-        (void)m_settings.setResumeAtStart(false);
+        (void)m_settings.setResumeAtStart(resumeFolder(), false);
         return saved;
     }
     return {};

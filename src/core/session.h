@@ -54,6 +54,8 @@ public:
 
     // -- what the game holds ----------------------------------------------------------------------
     [[nodiscard]] const GameFolder& folder() const { return m_folder; }
+    // The name the resume flag keeps this game's folder by: the player's folder, resolved.
+    [[nodiscard]] QString resumeFolder() const;
     Settings& settings() { return m_settings; }
     [[nodiscard]] int stage() const { return m_stage; }
     [[nodiscard]] std::int16_t moveCount() const { return m_moveCount; }

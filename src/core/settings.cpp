@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,22 @@
 namespace tarvu {
 
 namespace {
+
+// The folders to resume, each percent-encoded (a path may hold any character but the separators
+// kept as they are) and the list separated by semicolons, which the encoding never leaves.
+QStringList decodedFolders(const QString& text) {
+    QStringList folders;
+    for (const QString& part : text.split(u';', Qt::SkipEmptyParts))
+        folders.append(QUrl::fromPercentEncoding(part.trimmed().toUtf8()));
+    return folders;
+}
+
+QString encodedFolders(const QStringList& folders) {
+    QStringList parts;
+    for (const QString& f : folders)
+        parts.append(QString::fromLatin1(QUrl::toPercentEncoding(f, "/")));
+    return parts.join(u';');
+}
 
 QString userIniPath() {
 #ifdef Q_OS_WIN
@@ -167,6 +184,8 @@ SettingKey keyOf(Setting s) {
         return {u"Option", u"BeepSw", u"0"};
     case Setting::CharacterFile:
         return {u"Option", u"Character", u""};
+    case Setting::ResumeFolders:
+        return {u"Panic", u"Folders", u""};
     case Setting::ResumeAtStart:
         break;
     }
@@ -198,6 +217,15 @@ bool Settings::setWindowPosition(const QString& top, const QString& left) {
     return topStored && leftStored;
 }
 
+bool Settings::hasWindowPosition() const {
+    for (const Setting s : {Setting::WindowTop, Setting::WindowLeft}) {
+        const SettingKey k = keyOf(s);
+        if (m_store.value(QString::fromUtf16(k.section), QString::fromUtf16(k.key), {}).isEmpty())
+            return false;
+    }
+    return true;
+}
+
 bool Settings::warningSoundOff() const {
     return roundToInt(leadingNumber(text(Setting::WarningSoundOff))) != 0;
 }
@@ -206,14 +234,26 @@ bool Settings::setWarningSoundOff(bool off) {
     return setText(Setting::WarningSoundOff, off ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool Settings::resumeAtStart() const {
+bool Settings::resumeAtStart(const QString& folder) const {
     bool ok = false;
     const double v = text(Setting::ResumeAtStart).trimmed().toDouble(&ok);
-    return ok && v == 1.0;
+    if (!ok || v != 1.0)
+        return false;
+    const QStringList folders = decodedFolders(text(Setting::ResumeFolders));
+    return folders.isEmpty() || folders.contains(folder);
 }
 
-bool Settings::setResumeAtStart(bool resume) {
-    return setText(Setting::ResumeAtStart, resume ? QStringLiteral("1") : QStringLiteral("0"));
+bool Settings::setResumeAtStart(const QString& folder, bool resume) {
+    QStringList folders = decodedFolders(text(Setting::ResumeFolders));
+    folders.removeAll(folder);
+    if (resume)
+        folders.append(folder);
+    // The list before the flag: a flag that reached the disk without its list would be read as
+    // an earlier version's, for any folder.
+    const bool listStored = setText(Setting::ResumeFolders, encodedFolders(folders));
+    const bool flagStored = setText(Setting::ResumeAtStart,
+                                    folders.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+    return listStored && flagStored;
 }
 
 double leadingNumber(const QString& text) {

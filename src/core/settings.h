@@ -75,6 +75,7 @@ enum class Setting {
     WarningSoundOff, // Option/BeepSw: "1" when the warning sound is off, "0" when it plays
     CharacterFile,   // Option/Character: an icon file for the character; empty for the built-in
     ResumeAtStart,   // Panic/taihenda: "1" after the Esc exit, so that the next start resumes
+    ResumeFolders,   // Panic/Folders: the game folders whose Esc exit is still to be resumed
 };
 
 struct SettingKey {
@@ -97,6 +98,8 @@ public:
     [[nodiscard]] double windowTop() const; // 1/1440 inch; 0 when the text holds no number
     [[nodiscard]] double windowLeft() const;
     [[nodiscard]] bool setWindowPosition(const QString& top, const QString& left);
+    // False until End has stored a position: the first start places the window itself.
+    [[nodiscard]] bool hasWindowPosition() const;
     [[nodiscard]] QString playerName() const { return text(Setting::PlayerName); }
     [[nodiscard]] bool setPlayerName(const QString& name) {
         return setText(Setting::PlayerName, name);
@@ -108,9 +111,14 @@ public:
     [[nodiscard]] bool setCharacterFile(const QString& path) {
         return setText(Setting::CharacterFile, path);
     }
-    // Only the numeric value 1 asks for a resume.
-    [[nodiscard]] bool resumeAtStart() const;
-    [[nodiscard]] bool setResumeAtStart(bool resume);
+    // Whether the game folder `folder` is to resume at this start. Only the numeric value 1 of
+    // the flag asks for a resume, and only of the folders listed with it: copies of the game in
+    // other folders share the store, and one must not take up another's position. A flag with no
+    // list was written by an earlier version, which knew of one folder only; it counts for any.
+    [[nodiscard]] bool resumeAtStart(const QString& folder) const;
+    // Adds `folder` to the folders to resume, or takes it off; the flag stays "1" while any
+    // folder is left to resume.
+    [[nodiscard]] bool setResumeAtStart(const QString& folder, bool resume);
 
     [[nodiscard]] QString location() const { return m_store.location(); }
     [[nodiscard]] QString openProblem() const { return m_store.openProblem(); }

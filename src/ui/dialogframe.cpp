@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogframe.h"
 
+#include "ui/windowhints.h"
+
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -34,6 +36,22 @@ private:
     QPointer<const QWidget> m_main;
 };
 
+// Asks for the title bar's buttons as the dialog is shown: its native window is made by then,
+// and the manager has not read its hints yet.
+class TitleBarOnShow : public QObject {
+public:
+    TitleBarOnShow(QWidget* dialog, TitleBarButtons buttons)
+        : QObject(dialog), m_buttons(buttons) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            askTitleBarButtons(static_cast<QWidget*>(watched), m_buttons);
+        return false;
+    }
+
+private:
+    TitleBarButtons m_buttons;
+};
+
 } // namespace
 
 void frameDialog(QWidget* dialog, const QString& caption, const QSize& client, const QColor& ground,
@@ -43,6 +61,8 @@ void frameDialog(QWidget* dialog, const QString& caption, const QSize& client, c
     if (closeBox)
         flags |= Qt::WindowCloseButtonHint;
     dialog->setWindowFlags(flags);
+    dialog->installEventFilter(
+        new TitleBarOnShow(dialog, closeBox ? TitleBarButtons::CloseOnly : TitleBarButtons::None));
     dialog->setFixedSize(client);
     if (ground.isValid()) {
         QPalette pal = dialog->palette();

@@ -3,6 +3,7 @@
 
 #include "core/formats/textio.h"
 #include "core/gamefolder.h"
+#include "ui/programicon.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,7 +127,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("help"));
     setWindowTitle(QStringLiteral("Tarvu for Windows ヘルプ"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon/tarvu.png")));
+    setWindowIcon(programIcon());
     resize(680, 600);
     // It goes with the main window: closing that one by its close box still ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -6,6 +6,7 @@
 #include "ui/characterpicture.h"
 #include "ui/completiondialog.h"
 #include "ui/platform.h"
+#include "ui/programicon.h"
 #include "ui/settingsdialog.h"
 #include "ui/stagedialog.h"
 
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace tarvu {
 
@@ -49,7 +51,7 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     : QMainWindow(parent), m_session(session), m_platform(platform) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral(" Tarvu for Windows"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon/tarvu.png")));
+    setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -123,15 +125,51 @@ void MainWindow::startUp() {
 
     // The window's outer top-left corner where the last End command left it.
     const QSizeF dpi = screenDpi();
-    move(ontoAScreen(QPoint(twipsToPixels(settings.windowLeft(), dpi.width()),
-                            twipsToPixels(settings.windowTop(), dpi.height())),
-                     sizeHint().width()));
+    // With none stored yet, the top-left corner of the primary screen's free area, so that the
+    // whole frame is on the screen and clear of any panel.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (settings.hasWindowPosition() || !primary)
+        placeFrameAt(ontoAScreen(QPoint(twipsToPixels(settings.windowLeft(), dpi.width()),
+                                        twipsToPixels(settings.windowTop(), dpi.height())),
+                                 sizeHint().width()));
+    else
+        placeFrameAt(primary->availableGeometry().topLeft());
 
     tell(m_session.loadPreferences(m_platform.ownerName()));
     loadCharacterSetting();
     tell(m_session.loadRecords());
     apply(m_session.resumeOrStart());
     m_animation->start();
+}
+
+void MainWindow::placeFrameAt(const QPoint& corner) {
+    // Until the window is shown it has no frame: a move puts the client area on the point, as is
+    // right without a window manager. Once a manager has framed the window, the frame is moved
+    // onto the point (onFirstExpose).
+    move(corner);
+    m_frameCorner = corner;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (QWindow* w = windowHandle(); w && m_frameCorner)
+        w->installEventFilter(this);
+}
+
+void MainWindow::onFirstExpose() {
+    // A manager that frames windows reparents the window into its frame before it maps it, so
+    // the frame is known by the time the window is first on the screen; the client area then
+    // goes inside the frame's margins from the corner. Without a manager, or under one that draws
+    // no frame, the margins are nil and the window stays where it is.
+    QWindow* w = windowHandle();
+    const QPoint corner = *m_frameCorner;
+    m_frameCorner.reset();
+    w->removeEventFilter(this);
+    // The margins as the window system reports them now: the widget's own idea of its frame may
+    // not have caught up yet.
+    const QMargins frame = w->frameMargins();
+    if (!frame.isNull())
+        setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
 }
 
 void MainWindow::loadCharacterSetting() {
@@ -229,6 +267,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
+    if (m_frameCorner && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed())
+        onFirstExpose();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -351,7 +392,9 @@ void MainWindow::exitAtOnce() {
 void MainWindow::endGame() {
     m_platform.stopSounds();
     const QSizeF dpi = screenDpi();
-    const QPoint corner = frameGeometry().topLeft();
+    // The frame's corner from the window system's own report of the frame.
+    const QWindow* w = windowHandle();
+    const QPoint corner = w ? w->framePosition() : frameGeometry().topLeft();
     if (!m_session.settings().setWindowPosition(pixelsToTwipsText(corner.y(), dpi.height()),
                                                 pixelsToTwipsText(corner.x(), dpi.width())))
         warn(m_session.settingsNotSaved(QStringLiteral("ウィンドウの位置は保存されません。")));

@@ -7,6 +7,8 @@
 
 #include <QMainWindow>
 
+#include <optional>
+
 class QTimer;
 
 namespace tarvu {
@@ -54,8 +56,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Puts the window's outer top-left corner, its frame's, on the point.
+    void placeFrameAt(const QPoint& corner);
+    // The window is on the screen for the first time: its frame is known.
+    void onFirstExpose();
     void buildMenus();
     void handleKey(GameKey key);
     // Esc: saves the position and ends at once; the next start resumes it.
@@ -74,6 +81,7 @@ private:
     void showReplay();
 
     Session& m_session;
+    std::optional<QPoint> m_frameCorner; // where the frame goes once the window is shown
     Platform& m_platform;
     BoardView* m_view = nullptr;
     QTimer* m_animation = nullptr;

@@ -54,7 +54,7 @@ def main():
             r = subprocess.run([validate, desktop], capture_output=True, text=True)
             check(r.returncode == 0 and not r.stdout.strip(), "desktop-file-validate: %s" % r.stdout)
 
-        for size in (32, 48, 64, 128, 256):
+        for size in (16, 22, 24, 32, 48, 64, 128, 256):
             icon = os.path.join(prefix, "share", "icons", "hicolor", "%dx%d" % (size, size), "apps",
                                 "tarvu.png")
             check(os.path.isfile(icon), "icon %dx%d installed" % (size, size))
@@ -63,6 +63,11 @@ def main():
                     head = f.read(24)
                 w, h = int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
                 check((w, h) == (size, size), "icon %dx%d is that size: %dx%d" % (size, size, w, h))
+        svg = os.path.join(prefix, "share", "icons", "hicolor", "scalable", "apps", "tarvu.svg")
+        check(os.path.isfile(svg) and open(svg, "rb").read(200).find(b"<svg") >= 0,
+              "scalable icon installed")
+        metainfo = os.path.join(prefix, "share", "metainfo", "io.github.tarvu.tarvu.metainfo.xml")
+        check(os.path.isfile(metainfo), "AppStream metainfo installed")
 
         # The manual pages in English and Japanese, compressed without a time stamp.
         for lang, word in (("", b"sliding-road"), ("ja", "パズル".encode())):

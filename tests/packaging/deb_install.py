@@ -22,6 +22,7 @@ import realwin  # noqa: E402
 PLAYER = 65534  # nobody: permissions stop it, as they stop a player
 STRAIGHT_ROAD = "12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12"
 WHITE = (255, 255, 255)
+METAINFO = "/usr/share/metainfo/io.github.tarvu.tarvu.metainfo.xml"
 
 
 def sudo():
@@ -109,15 +110,22 @@ def main():
         return realwin.report(failures, "", "")
     g = InstalledGame()
     try:
-        for path in ("/usr/games/tarvu", "/usr/share/games/tarvu/tarvu.dat",
+        for path in ["/usr/games/tarvu", "/usr/share/games/tarvu/tarvu.dat",
                      "/usr/share/games/tarvu/beep.wav", "/usr/share/games/tarvu/tarvu.hlp",
                      "/usr/share/applications/tarvu.desktop", "/usr/share/man/man6/tarvu.6.gz",
                      "/usr/share/man/ja/man6/tarvu.6.gz", "/usr/share/doc/tarvu/copyright",
-                     "/usr/share/icons/hicolor/48x48/apps/tarvu.png"):
+                     METAINFO, "/usr/share/icons/hicolor/scalable/apps/tarvu.svg"] + [
+                     "/usr/share/icons/hicolor/%dx%d/apps/tarvu.png" % (n, n)
+                     for n in (16, 22, 24, 32, 48, 64, 128, 256)]:
             check(os.path.exists(path), "the package installs %s" % path)
         r = subprocess.run(["desktop-file-validate", "/usr/share/applications/tarvu.desktop"],
                            capture_output=True, text=True)
         check(r.returncode == 0 and not r.stdout.strip(), "desktop-file-validate: %s" % r.stdout)
+        # What software centres read, as installed; not even a pedantic remark.
+        r = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", METAINFO],
+                           capture_output=True, text=True)
+        check(r.returncode == 0 and "pedantic" not in r.stdout,
+              "appstreamcli validate: %s" % r.stdout)
         with open("/usr/share/games/tarvu/tarvu.dat") as f:
             check(f.readline().strip() == STRAIGHT_ROAD, "stage 1 is the straight road")
 
@@ -181,7 +189,7 @@ def main():
                            env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
         check(r.returncode == 0, "apt-get remove: %s" % r.stderr[-2000:])
         for path in ("/usr/games/tarvu", "/usr/share/games/tarvu",
-                     "/usr/share/applications/tarvu.desktop"):
+                     "/usr/share/applications/tarvu.desktop", METAINFO):
             check(not os.path.exists(path), "removing the package removes %s" % path)
     return realwin.report(failures, g.tmp, "the package installs, plays, resumes and uninstalls cleanly")
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tarvu;
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void exitMoveLeavesCharacterOutside();
     void badStageFileKeepsBoard();
     void timerRunsAfterStartUp();
+    void windowIconHasEverySize();
 
 private:
     void finishMove();
@@ -280,6 +283,19 @@ void TestMainWindow::timerRunsAfterStartUp() {
     QVERIFY(!replay->isActive());
     QCOMPARE(replay->interval(), 1200);
     QCOMPARE(MainWindow::kReplayTickMs, 1200);
+}
+
+// Each size of the icon is a picture of its own, not one picture scaled.
+void TestMainWindow::windowIconHasEverySize() {
+    const QIcon icon = m_fx->window->windowIcon();
+    QList<int> sizes;
+    for (const QSize& s : icon.availableSizes()) {
+        QCOMPARE(s.width(), s.height());
+        sizes.append(s.width());
+        QCOMPARE(icon.pixmap(s).toImage().size(), s);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    QCOMPARE(sizes, (QList<int>{16, 22, 24, 32, 48, 64, 128, 256}));
 }
 
 QTEST_MAIN(TestMainWindow)

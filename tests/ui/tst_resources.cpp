@@ -236,7 +236,8 @@ void TestResources::programIcon_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("size");
     QTest::newRow("32") << QStringLiteral(":/icon/tarvu.png") << 32;
-    QTest::newRow("256") << QStringLiteral(":/icon/tarvu-256.png") << 256;
+    for (const int size : {16, 22, 24, 48, 64, 128, 256})
+        QTest::addRow("%d", size) << QStringLiteral(":/icon/tarvu-%1.png").arg(size) << size;
 }
 
 void TestResources::programIcon() {

@@ -27,6 +27,7 @@ const QByteArray kStage2 = "12,12,12,12,12,12,12,12,12,0,12,12,5,5,5,5,12";
 const QString kSolution1 = QStringLiteral("RRRDDDR");
 
 const QString kResumeFlag = QStringLiteral("Panic/taihenda");
+const QString kResumeFolders = QStringLiteral("Panic/Folders");
 const QString kNeverSaved = QStringLiteral("記録されたことがありません");
 const QString kNoSolution = QStringLiteral("指定の面の手順は記録されていません。");
 
@@ -518,8 +519,10 @@ void TestSavedPosition::failedSave() {
     QVERIFY(f.timer("animationTimer")->isActive()); // the program stays and plays on
     f.timer("animationTimer")->stop();
     if (esc) {
+        // The folder to resume is listed with the flag, and both are taken back.
         QCOMPARE(f.platform.storeWrites,
-                 (std::vector<QString>{kResumeFlag + QStringLiteral("=1"),
+                 (std::vector<QString>{kResumeFolders + u'=' + f.session->resumeFolder(),
+                                       kResumeFlag + QStringLiteral("=1"), kResumeFolders + u'=',
                                        kResumeFlag + QStringLiteral("=0")}));
     } else {
         QVERIFY(f.platform.storeWrites.empty());

@@ -64,6 +64,26 @@ def main():
         check(saved == EXPECTED, "tarvu.bku holds %r" % saved)
         check(panic_flag(g) == "1", "panic flag after Esc: %r" % panic_flag(g))
 
+        # Another copy of the game in a folder of its own shares the settings but not the saved
+        # position: it starts as usual, says nothing, and leaves the resume to the first copy.
+        first = g.folder
+        g.folder = os.path.join(g.tmp, "other")
+        shutil.copytree(first, g.folder, ignore=shutil.ignore_patterns("tarvu.bku", "tarvu.lock",
+                                                                         "tarvu.rec"))
+        g.start()
+        ox2, oy2 = g.client_origin()
+        other = board(g.screenshot(os.path.join(g.tmp, "other.png")), ox2, oy2)
+        check(other == start_board, "the other copy opens the stage at its start")
+        check(not g.xdo("search", "--onlyvisible", "--name", "確　認", check=False),
+              "the other copy says nothing of a position it never saved")
+        g.key("alt", pause=0.3)
+        g.key("Return", "Up", "Return", pause=0.4)  # ファイル, then End, its last command
+        rc = g.wait_exit()
+        check(rc == 0, "the other copy ends with End (exit code %r)" % rc)
+        check(panic_flag(g) == "1", "the resume flag stays for the first copy: %r" % panic_flag(g))
+        check(not os.path.exists(os.path.join(g.folder, "tarvu.bku")), "no position in the other")
+        g.folder = first
+
         g.start()
         ox, oy = g.client_origin()
         resumed = g.screenshot(os.path.join(g.tmp, "resumed.png"))

@@ -320,6 +320,9 @@ def draw_character():
 
 # ---------------------------------------------------------------- program icon
 
+# The sizes the program icon is drawn at, each on its own pixel grid.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
 # A small stage: roads winding down to the exit, four empty cells to slide into.
 ICON_BOARD = [
     0, 4, 5, 3,
@@ -329,9 +332,35 @@ ICON_BOARD = [
 ]
 
 
-def draw_icon(size):
-    """The board seen from above: grey frame, 4 x 4 cells, road out of the last cell."""
-    c = Canvas(size, size, CLEAR)
+class SvgCanvas:
+    """Takes the same filled rectangles as a Canvas and keeps them as SVG shapes, so that the
+    scalable icon is the very drawing of the largest picture."""
+
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.shapes = []
+
+    def rect(self, x0, y0, x1, y1, c):
+        x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, self.w - 1), min(y1, self.h - 1)
+        if x1 < x0 or y1 < y0:
+            return
+        assert c in PALETTE, c
+        self.shapes.append('<rect x="%d" y="%d" width="%d" height="%d" fill="#%02x%02x%02x"/>'
+                           % (x0, y0, x1 - x0 + 1, y1 - y0 + 1, *c))
+
+    def svg_bytes(self):
+        # crispEdges: the squares meet without the seams an anti-aliased edge would leave.
+        return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d"'
+                ' shape-rendering="crispEdges">\n%s\n</svg>\n'
+                % (self.w, self.h, self.w, self.h, "\n".join(self.shapes))).encode()
+
+
+def draw_icon(size, c=None):
+    """The board seen from above: grey frame, 4 x 4 cells, road out of the last cell. Drawn into
+    `c` when one is given (the scalable icon), else into a new picture."""
+    if c is None:
+        c = Canvas(size, size, CLEAR)
     s = size / 32.0
 
     def px(v):
@@ -420,10 +449,13 @@ def main():
     write("background.png", png_bytes(draw_background(), alpha=False))
     write("character.png", png_bytes(draw_character(), alpha=True))
 
-    icons = {size: png_bytes(draw_icon(size), alpha=True) for size in (16, 32, 48, 64, 128, 256)}
+    # Every size of the desktop's icon theme, and the scalable one drawn as the largest.
+    icons = {size: png_bytes(draw_icon(size), alpha=True) for size in ICON_SIZES}
     write("tarvu.png", icons[32])
-    for size in (48, 64, 128, 256):
-        write("tarvu-%d.png" % size, icons[size])
+    for size in ICON_SIZES:
+        if size != 32:
+            write("tarvu-%d.png" % size, icons[size])
+    write("tarvu.svg", draw_icon(256, SvgCanvas(256, 256)).svg_bytes())
     write("tarvu.ico", ico_bytes([(size, icons[size]) for size in (16, 32, 48, 256)]))
 
 
