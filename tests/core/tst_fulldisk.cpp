@@ -11,6 +11,7 @@
 #include "core/formats/textio.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "support/coretest.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,16 +30,6 @@ using namespace tarvu;
 namespace {
 
 constexpr qint64 kPage = 4096;
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList entriesOf(const QString& dir) {
-    return QDir(dir).entryList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 #ifdef Q_OS_LINUX
 // A tmpfs of 64 KiB over a temporary folder, unmounted however the test ends.
@@ -171,13 +162,13 @@ void TestFullDisk::writers() {
     const Attempt full = write(writer, disk.dir.path(), file);
     QVERIFY(!full.ok);
     QVERIFY2(!full.reason.isEmpty(), "the failure is said");
-    QCOMPARE(bytesOf(file), old);
-    QCOMPARE(entriesOf(disk.dir.path()), QStringList({u"filler"_s, fileNameOf(writer)}));
+    QCOMPARE(coretest::readBytes(file), old);
+    QCOMPARE(coretest::entries(disk.dir.path()), QStringList({u"filler"_s, fileNameOf(writer)}));
     // With room again the same write goes through, and the file holds what was meant.
     QVERIFY(disk.makeRoom());
     const Attempt roomy = write(writer, disk.dir.path(), file);
     QVERIFY2(roomy.ok, qPrintable(roomy.reason));
-    const QByteArray now = bytesOf(file);
+    const QByteArray now = coretest::readBytes(file);
     if (writer == u"settings")
         QVERIFY(now.contains("Character=" + longText().toUtf8() + '\n') &&
                 now.contains("PlayerName=old\n"));
@@ -187,7 +178,7 @@ void TestFullDisk::writers() {
         QCOMPARE(now, formatPosition(longPosition()).toUtf8());
     else
         QCOMPARE(readSolutionFile(file).value.size(), 3 * kPage + 100);
-    QCOMPARE(entriesOf(disk.dir.path()), QStringList{fileNameOf(writer)});
+    QCOMPARE(coretest::entries(disk.dir.path()), QStringList{fileNameOf(writer)});
 #else
     QSKIP("mounts a tmpfs: Linux only");
 #endif
@@ -228,7 +219,7 @@ void TestFullDisk::escapeStaysOpen() {
     const Outcome o = session.exitForResume();
     QVERIFY(!o.done);
     QVERIFY(!o.messages.empty());
-    QCOMPARE(bytesOf(conf), old);
+    QCOMPARE(coretest::readBytes(conf), old);
     QVERIFY(!QFile::exists(disk.path(u"tarvu.bku"_s)));
 #else
     QSKIP("mounts a tmpfs: Linux only");

@@ -9,6 +9,7 @@
 #include "core/records.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "support/coretest.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,16 +20,6 @@ using namespace Qt::StringLiterals;
 using namespace tarvu;
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // The longest name: kanji up to the limit, ending in a character outside the BMP (two units).
 QString longestName() {
@@ -90,9 +81,9 @@ void TestNameLimits::whereNamesEnter() {
     const GameFolder folder(dir.path());
     const QString conf = dir.filePath(u"tarvu.conf"_s);
     if (way == u"settings file")
-        QVERIFY(writeBytes(conf, "[Option]\nPlayerName=" + name.toUtf8() + '\n'));
+        QVERIFY(coretest::writeBytes(conf, "[Option]\nPlayerName=" + name.toUtf8() + '\n'));
     if (way == u"record file")
-        QVERIFY(writeBytes(folder.recordFile(), recordFileWith(name)));
+        QVERIFY(coretest::writeBytes(folder.recordFile(), recordFileWith(name)));
     QtSettingsStore store(conf);
     Session session(folder, store);
     QVERIFY(session.loadPreferences(u"owner"_s).messages.empty());
@@ -102,7 +93,8 @@ void TestNameLimits::whereNamesEnter() {
         QCOMPARE(session.playerName(), longestName());
         // What the store holds reads back as the name the game plays with.
         if (way == u"settings dialog")
-            QVERIFY(bytesOf(conf).contains("PlayerName=" + longestName().toUtf8() + '\n'));
+            QVERIFY(
+                coretest::readBytes(conf).contains("PlayerName=" + longestName().toUtf8() + '\n'));
         // Its records carry the name whole through the record file.
         const RecordEntry e = makeRecord(QDateTime::currentDateTime(), 5, session.playerName());
         RecordTable t;
@@ -119,7 +111,7 @@ void TestNameLimits::whereNamesEnter() {
     }
     const QString other = dir.filePath(u"other"_s);
     QVERIFY(QDir().mkdir(other));
-    QVERIFY(writeBytes(other + u"/tarvu.rec"_s, recordFileWith(name)));
+    QVERIFY(coretest::writeBytes(other + u"/tarvu.rec"_s, recordFileWith(name)));
     const Outcome merged = session.mergeRecords(other, MergeSource::OtherInstallation);
     QVERIFY(merged.done);
     QCOMPARE(session.records()[100].name, longestName());
@@ -134,12 +126,12 @@ void TestNameLimits::writeTheReaderWouldRefuse() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"tarvu.rec"_s);
     const QByteArray old = recordFileWith(u"old"_s);
-    QVERIFY(writeBytes(path, old));
+    QVERIFY(coretest::writeBytes(path, old));
     const WriteResult w =
         writeFileAtomic(path, QByteArray(kRecordFileLimit + 1, 'x'), kRecordFileLimit);
     QVERIFY(!w.ok);
     QVERIFY(w.reason.contains(QString::number(kRecordFileLimit)));
-    QCOMPARE(bytesOf(path), old);
+    QCOMPARE(coretest::readBytes(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"tarvu.rec"_s});
 
     QVERIFY(QFile::remove(path));
@@ -153,7 +145,7 @@ void TestNameLimits::writeTheReaderWouldRefuse() {
     const QByteArray source = recordFileWith(huge);
     QVERIFY(source.size() <= kRecordFileLimit);
     QVERIFY(source.size() > kRecordFileLimit - qint64(100) * 1024);
-    QVERIFY(writeBytes(other + u"/tarvu.rec"_s, source));
+    QVERIFY(coretest::writeBytes(other + u"/tarvu.rec"_s, source));
     QVERIFY(session.mergeRecords(other, MergeSource::OtherInstallation).done);
     QCOMPARE(session.records()[1].name, cappedText(huge));
     QVERIFY(QFileInfo(path).size() < qint64(100) * 1024);

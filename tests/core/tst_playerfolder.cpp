@@ -10,6 +10,7 @@
 #include "core/formats/textio.h"
 #include "core/gamefolder.h"
 #include "core/settings.h"
+#include "support/coretest.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,21 +31,6 @@ using namespace Qt::StringLiterals;
 using namespace tarvu;
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QStringList entriesOf(const QString& dir) {
-    return QDir(dir).entryList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 RecordTable oneRecord() {
     RecordTable t;
@@ -137,7 +123,7 @@ void TestPlayerFolder::ownership() {
             return false;
         if (refused && (!save.error.contains(problem) || !solution.reason.contains(problem)))
             return false;
-        return written ? entriesOf(path).size() == 3 : entriesOf(path).isEmpty();
+        return written ? coretest::entries(path).size() == 3 : coretest::entries(path).isEmpty();
     });
     QVERIFY(passed);
 #else
@@ -162,7 +148,7 @@ void TestPlayerFolder::linksRefused() {
     QVERIFY(top.isValid());
     const QString outside = top.filePath(u"diary.txt"_s);
     const QByteArray diary = "the player's own words\n";
-    QVERIFY(writeBytes(outside, diary));
+    QVERIFY(coretest::writeBytes(outside, diary));
     const QString path = top.filePath(u"tarvu"_s);
     QVERIFY(QDir().mkdir(path));
     const GameFolder folder(path);
@@ -189,9 +175,9 @@ void TestPlayerFolder::linksRefused() {
     }
     QVERIFY(!ok);
     QVERIFY(reason.contains(u"リンク"_s));
-    QCOMPARE(bytesOf(outside), diary);
+    QCOMPARE(coretest::readBytes(outside), diary);
     QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(entriesOf(path), QStringList{name});
+    QCOMPARE(coretest::entries(path), QStringList{name});
 #else
     QSKIP("needs links");
 #endif
@@ -208,17 +194,17 @@ void TestPlayerFolder::backupNeverALink() {
     QVERIFY(QDir().mkdir(path));
     const GameFolder folder(path);
     const QByteArray damaged = "\"2026/12/20\",\"12:00:00\",5,\"a\"\r\nnot a record\r\n";
-    QVERIFY(writeBytes(folder.recordFile(), damaged));
+    QVERIFY(coretest::writeBytes(folder.recordFile(), damaged));
     const QString secret = top.filePath(u"secret.txt"_s);
-    QVERIFY(writeBytes(secret, damaged));
+    QVERIFY(coretest::writeBytes(secret, damaged));
     QVERIFY(QFile::link(secret, folder.recordFile() + u".bak"_s));
     const RecordSave s = saveRecordFile(folder.recordFile(), oneRecord());
     QVERIFY2(s.ok, qPrintable(s.error));
     QVERIFY(s.backup != u"tarvu.rec.bak"_s);
     QVERIFY(QFileInfo(folder.playerFolder() + s.backup).isFile());
     QVERIFY(!QFileInfo(folder.playerFolder() + s.backup).isSymLink());
-    QCOMPARE(bytesOf(folder.playerFolder() + s.backup), damaged);
-    QCOMPARE(bytesOf(secret), damaged);
+    QCOMPARE(coretest::readBytes(folder.playerFolder() + s.backup), damaged);
+    QCOMPARE(coretest::readBytes(secret), damaged);
 #else
     QSKIP("needs links");
 #endif
@@ -247,9 +233,9 @@ void TestPlayerFolder::modes() {
     const GameFolder folder(dir.path());
     const QByteArray file = QFile::encodeName(folder.recordFile());
     if (oldMode != 0) {
-        QVERIFY(writeBytes(folder.recordFile(), damaged
-                                                    ? QByteArray("garbage\r\n")
-                                                    : formatRecordFile(RecordTable{}).toUtf8()));
+        QVERIFY(coretest::writeBytes(folder.recordFile(),
+                                     damaged ? QByteArray("garbage\r\n")
+                                             : formatRecordFile(RecordTable{}).toUtf8()));
         QCOMPARE(::chmod(file.constData(), mode_t(oldMode)), 0);
     }
     const mode_t before = ::umask(mode_t(umask));

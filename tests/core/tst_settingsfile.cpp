@@ -5,6 +5,7 @@
 // checked from the file's bytes, never through a second QSettings (it caches files per process).
 #include "core/formats/textio.h"
 #include "core/settings.h"
+#include "support/coretest.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,15 +16,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace tarvu;
-
-namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestSettingsFile : public QObject {
     Q_OBJECT
@@ -68,7 +60,7 @@ void TestSettingsFile::sameLayoutAsQSettings() {
         QtSettingsStore s(ours);
         QVERIFY(s.setValue(u"Option"_s, u"PlayerName"_s, value));
     }
-    QCOMPARE(bytesOf(ours), bytesOf(theirs));
+    QCOMPARE(coretest::readBytes(ours), coretest::readBytes(theirs));
     QtSettingsStore readsTheirs(theirs);
     QCOMPARE(readsTheirs.value(u"Option"_s, u"PlayerName"_s, u"none"_s), value);
     QtSettingsStore readsOurs(ours);
@@ -90,7 +82,7 @@ void TestSettingsFile::shiftJisFileReads() {
     QCOMPARE(s.value(u"Option"_s, u"PlayerName"_s, {}), u"山田太郎"_s);
     QVERIFY(s.setValue(u"Panic"_s, u"taihenda"_s, u"1"_s));
     // Written back as UTF-8, the name whole.
-    const QByteArray written = bytesOf(path);
+    const QByteArray written = coretest::readBytes(path);
     QVERIFY2(written.contains(u"PlayerName=山田太郎\n"_s.toUtf8()), written.constData());
     QVERIFY(!written.contains(name));
 }
@@ -107,8 +99,9 @@ void TestSettingsFile::otherKeysKept() {
     f.close();
     QtSettingsStore s(path);
     QVERIFY(s.setValue(u"Option"_s, u"BeepSw"_s, u"1"_s));
-    QCOMPARE(bytesOf(path), QByteArray("[WindowPos]\nLeft=20\nTop=10\n\n[Extra]\nkept=\"a, b\"\n\n"
-                                       "[Option]\nBeepSw=1\n"));
+    QCOMPARE(coretest::readBytes(path),
+             QByteArray("[WindowPos]\nLeft=20\nTop=10\n\n[Extra]\nkept=\"a, b\"\n\n"
+                        "[Option]\nBeepSw=1\n"));
 }
 
 void TestSettingsFile::configFolder_data() {
