@@ -12,6 +12,8 @@
 #include "ui/mainwindow.h"
 #include "ui/platform.h"
 
+#include "startupprobe.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,68 +21,13 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
-namespace {
-
-long long nowNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts); // comparable with the runner's date +%s%N
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
-
-long residentKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-double cpuSeconds() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-           double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
-
-// Reports the first paint of a widget tree.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(long long t0) : m_t0(t0) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !m_done) {
-            m_done = true;
-            const long long t = nowNs();
-            const double cpu = cpuSeconds();
-            QTimer::singleShot(0, [this, t, cpu] {
-                // The processor time is what a busy machine disturbs least.
-                std::printf("startup_ms %.2f rss_kb %ld cpu_ms %.2f\n", double(t - m_t0) / 1e6,
-                            residentKb(), cpu * 1000.0);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    long long m_t0;
-    bool m_done = false;
-};
-
-} // namespace
-
 int main(int argc, char* argv[]) {
-    long long t0 = nowNs();
+    long long t0 = startupprobe::nowNs();
     QString mode = QStringLiteral("startup");
     QString folder;
     int count = 50;
@@ -110,7 +57,7 @@ int main(int argc, char* argv[]) {
     w.startUp();
 
     if (mode == QStringLiteral("startup")) {
-        FirstPaint fp(t0);
+        startupprobe::FirstPaint fp(t0);
         w.installEventFilter(&fp);
         for (QWidget* child : w.findChildren<QWidget*>())
             child->installEventFilter(&fp);
@@ -122,11 +69,11 @@ int main(int argc, char* argv[]) {
     if (mode == QStringLiteral("idle")) {
         const double seconds = count;
         QTimer::singleShot(500, [&] {
-            const double c0 = cpuSeconds();
+            const double c0 = startupprobe::cpuSeconds();
             QElapsedTimer clock;
             clock.start();
             QTimer::singleShot(int(seconds * 1000), [&, c0, clock] {
-                const double used = cpuSeconds() - c0;
+                const double used = startupprobe::cpuSeconds() - c0;
                 const double wall = double(clock.elapsed()) / 1000.0;
                 std::printf("idle_cpu_percent %.3f over %.1f s\n", 100.0 * used / wall, wall);
                 QCoreApplication::exit(0);
