@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Prints the game's performance figures: start-up time and memory against an empty Qt window
 # with a menu, the real duration of a move, idle CPU, the cost of one tick, and the solver's speed.
-# Usage: bench/run.sh [BUILD_DIR]   (a Release or RelWithDebInfo build with the benchmarks on)
+# Usage: bench/run.sh [BUILD_DIR]   (a build with the benchmarks on: the default preset's build/,
+# or the release preset's build-release/ after `cmake --preset release && cmake --build
+# --preset release`)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}

@@ -9,8 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVU_FUZZ=ON \
-    -DTARVU_BUILD_UI=OFF -DTARVU_BUILD_BENCH=OFF -DTARVU_SANITIZE=ON >/dev/null
+# The fuzz preset (CMakePresets.json): clang, the sanitizers, the readers without the widgets.
+cmake --preset fuzz -B "$build" -DTARVU_BUILD_BENCH=OFF >/dev/null
 targets=(textio recordfile positionfile solutionfile msdos stagefile)
 cmake --build "$build" -j"$(nproc)" --target fuzz_all >"$build/fuzz-build.log" ||
     { cat "$build/fuzz-build.log"; exit 1; }

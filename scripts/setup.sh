@@ -57,6 +57,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The default preset (CMakePresets.json), in BUILD_DIR when that is given.
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${CMAKE_OPTIONS[@]}" "$@"
+cmake --preset default -B "$BUILD_DIR" "${CMAKE_OPTIONS[@]}" "$@"
 cmake --build "$BUILD_DIR" -j"$(nproc)"

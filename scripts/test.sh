@@ -16,16 +16,14 @@ jobs=$(nproc)
     ctest --output-on-failure --no-tests=error -L window)
 
 echo "== sanitizer build of the unit tests"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVU_SANITIZE=ON -DTARVU_BUILD_TESTS=ON \
-    -DTARVU_BUILD_BENCH=OFF
+cmake --preset asan -DTARVU_BUILD_TESTS=ON -DTARVU_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure --no-tests=error -j"$jobs" -LE 'window|slow')
 
 echo "== short fuzzing of the readers"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTARVU_FUZZ=ON -DTARVU_BUILD_UI=OFF \
-    -DTARVU_BUILD_TESTS=ON -DTARVU_BUILD_BENCH=OFF -DTARVU_SANITIZE=ON
+cmake --preset fuzz -DTARVU_BUILD_TESTS=ON -DTARVU_BUILD_BENCH=OFF
 cmake --build build-fuzz -j"$jobs" --target fuzz_all
 (cd build-fuzz && ctest --output-on-failure --no-tests=error -j"$jobs" -L fuzz)
 

@@ -2,7 +2,7 @@
 // Solver speed on the shipped stages: positions per second, and the time for all 100 stages.
 #include "core/formats/stagefile.h"
 #include "core/formats/textio.h"
-#include "tools/solve/solver.h"
+#include "solve/solver.h"
 
 #include <benchmark/benchmark.h>
 

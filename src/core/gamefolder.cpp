@@ -2,6 +2,7 @@
 #include "core/gamefolder.h"
 
 #include "core/formats/textio.h"
+#include "installpaths.h"
 
 #include <QDir>
 #include <QFileInfo>

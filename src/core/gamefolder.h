@@ -18,10 +18,6 @@ inline constexpr char kWarningSoundName[] = "beep.wav";  // the warning sound
 inline constexpr char kHelpFileName[] = "tarvu.hlp";     // the help document
 inline constexpr char kLockFileName[] = "tarvu.lock";    // there while a copy of the game runs
 
-// The install's data folder, relative to the folder of an installed program
-// (<prefix>/games/tarvu reads <prefix>/share/games/tarvu/).
-inline constexpr char kInstalledDataFolder[] = "../share/games/tarvu";
-
 class GameFolder {
 public:
     GameFolder() = default;

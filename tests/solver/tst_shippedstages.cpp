@@ -3,7 +3,7 @@
 // teaching stages first, the difficulty rising block by block, no board twice.
 #include "core/formats/stagefile.h"
 #include "core/formats/textio.h"
-#include "tools/solve/solver.h"
+#include "solve/solver.h"
 
 #include <QFile>
 #include <QTest>

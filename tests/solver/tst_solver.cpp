@@ -4,10 +4,10 @@
 #include "core/formats/solutionfile.h"
 #include "core/formats/stagefile.h"
 #include "core/session.h"
+#include "solve/generator.h"
+#include "solve/solver.h"
 #include "support/boards.h"
 #include "support/coretest.h"
-#include "tools/solve/generator.h"
-#include "tools/solve/solver.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "tools/solve/generator.h"
+#include "solve/generator.h"
 
-#include "tools/solve/solver.h"
+#include "solve/solver.h"
 
 #include <algorithm>
 #include <unordered_set>

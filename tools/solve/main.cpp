@@ -5,8 +5,8 @@
 #include "core/formats/stagefile.h"
 #include "core/formats/textio.h"
 #include "core/gamefolder.h"
-#include "tools/solve/generator.h"
-#include "tools/solve/solver.h"
+#include "solve/generator.h"
+#include "solve/solver.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/solve/solver.h"
+#include "solve/solver.h"
 
 #include <algorithm>
 
