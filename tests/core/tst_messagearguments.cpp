@@ -40,7 +40,7 @@ void TestMessageArguments::stageMessages() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(content), content.size());
     f.close();
-    const ReadResult<Stage> r = readStage(path, 7);
+    const Result<Stage> r = readStage(path, 7);
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains(QDir::toNativeSeparators(path) + expectedTail), qPrintable(r.error));
 }
