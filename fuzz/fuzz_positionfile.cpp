@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = fuzz::textOf(data, size);
     const QString name = QString::fromLatin1(kPositionFileName);
 
-    const ReadResult<SavedPosition> r = parsePositionText(text, name);
-    if (r.status != ReadStatus::Ok) {
-        FUZZ_CHECK(r.status == ReadStatus::Unreadable);
+    const Result<SavedPosition> r = parsePositionText(text, name);
+    if (r.status != Status::Ok) {
+        FUZZ_CHECK(r.status == Status::Unreadable);
         // Nothing of a damaged file is handed on.
         FUZZ_CHECK(r.value == SavedPosition{} && r.error.contains(name));
         return 0;
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(p.log.size() <= MoveLog::kMaxLetters);
 
     const QString written = formatPosition(p);
-    const ReadResult<SavedPosition> back = parsePositionText(written, name);
-    FUZZ_CHECK(back.status == ReadStatus::Ok && back.value == p);
+    const Result<SavedPosition> back = parsePositionText(written, name);
+    FUZZ_CHECK(back.status == Status::Ok && back.value == p);
     return 0;
 }

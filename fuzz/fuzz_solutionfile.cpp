@@ -10,12 +10,17 @@ using namespace tarvu;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString text = fuzz::textOf(data, size);
 
-    const std::optional<MoveLog> log = parseSolutionText(text);
-    if (!log)
+    const Result<MoveLog> log = parseSolutionText(text);
+    FUZZ_CHECK(log.ok() == log.error.isEmpty());
+    if (!log.ok()) {
+        FUZZ_CHECK(log.status == Status::Unreadable);
         return 0;
-    FUZZ_CHECK(!log->isEmpty() && MoveLog::isMoveSequence(log->letters()));
-    FUZZ_CHECK(log->size() <= MoveLog::kMaxLetters);
+    }
+    FUZZ_CHECK(!log.value.isEmpty() && MoveLog::isMoveSequence(log.value.letters()));
+    FUZZ_CHECK(log.value.size() <= MoveLog::kMaxLetters);
     // What writeSolutionFile stores.
-    FUZZ_CHECK(parseSolutionText(quoted(log->letters()) + QLatin1StringView(kCrLf)) == log);
+    const Result<MoveLog> back =
+        parseSolutionText(quoted(log.value.letters()) + QLatin1StringView(kCrLf));
+    FUZZ_CHECK(back.ok() && back.value == log.value);
     return 0;
 }

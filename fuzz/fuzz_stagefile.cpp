@@ -20,11 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(lines.size() <= std::size_t(text.size()));
 
     for (const QString& line : lines) {
-        const StageLine sl = parseStageLine(line);
-        FUZZ_CHECK(sl.stage.has_value() == sl.reason.isEmpty());
-        if (!sl.stage)
+        const Result<Stage> sl = parseStageLine(line);
+        FUZZ_CHECK(sl.ok() == sl.error.isEmpty());
+        if (!sl.ok()) {
+            FUZZ_CHECK(sl.status == Status::Unreadable);
             continue;
-        const Stage& s = *sl.stage;
+        }
+        const Stage& s = sl.value;
         QString written;
         for (const std::int16_t t : s.types) {
             FUZZ_CHECK(isTileType(t));
@@ -32,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         FUZZ_CHECK(s.start >= 0 && s.start <= 15 && s.types[std::size_t(s.start)] != kEmpty);
         written += QString::number(s.start);
-        const StageLine back = parseStageLine(written);
-        FUZZ_CHECK(back.stage == s);
+        const Result<Stage> back = parseStageLine(written);
+        FUZZ_CHECK(back.ok() && back.value == s);
     }
     return 0;
 }

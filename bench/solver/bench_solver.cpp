@@ -17,11 +17,11 @@ namespace {
 const std::vector<Stage>& shippedStages() {
     static const std::vector<Stage> stages = [] {
         std::vector<Stage> v;
-        const ReadResult<TextFile> f =
+        const Result<TextFile> f =
             readTextFile(QString::fromUtf8(TARVU_STAGE_FILE), kStageFileLimit);
         for (const QString& line : splitLines(f.value.text))
-            if (const StageLine sl = parseStageLine(line); sl.stage)
-                v.push_back(*sl.stage);
+            if (const Result<Stage> sl = parseStageLine(line); sl.ok())
+                v.push_back(sl.value);
         if (v.size() != std::size_t(kStageCount)) {
             std::fprintf(stderr, "cannot read the 100 stages of %s\n", TARVU_STAGE_FILE);
             std::exit(1);

@@ -81,11 +81,11 @@ bool GameFolder::makePlayerFolder() const {
 }
 
 QString GameFolder::playerFolderProblem() const {
-    return folderRefusal(m_player);
+    return folderRefusal(m_player).error;
 }
 
 QString GameFolder::shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
+    return shownPath(path);
 }
 
 QString solutionFileName(int stage) {

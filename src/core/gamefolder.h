@@ -56,7 +56,7 @@ public:
     // own (owned by them and writable by nobody else) or cannot be written at all; else the reason.
     [[nodiscard]] QString playerFolderProblem() const;
 
-    // A path as the player reads it in a message: with the system's separators.
+    // A path as the player reads it in a message: with the system's separators (shownPath).
     static QString shown(const QString& path);
 
 private:

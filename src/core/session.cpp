@@ -91,9 +91,9 @@ Outcome Session::forgetCharacterFile() {
 }
 
 Outcome Session::loadRecords() {
-    const ReadResult<RecordText> r = readRecordFile(m_folder.recordFile());
+    const Result<RecordText> r = readRecordFile(m_folder.recordFile());
     m_records = r.value.table;
-    if (r.status == ReadStatus::Unreadable)
+    if (r.status == Status::Unreadable)
         return Outcome::error(r.error +
                               QStringLiteral("\n記録なしで始めます。このファイルを読み込めるように"
                                              "なるまで、記録はファイルに保存されません。"));
@@ -137,10 +137,13 @@ void Session::putOnBoard(int stage, std::int16_t moveCount, const CellTypes& typ
 }
 
 Outcome Session::loadStage(int stage) {
-    const ReadResult<Stage> r = readStage(m_folder.stageFile(), stage);
+    const Result<Stage> r = readStage(m_folder.stageFile(), stage);
     if (!r.ok()) {
         // The board and the stage stay as they were.
         m_stage = m_board.hasBoard() ? m_loadedStage : stage;
+        if (r.status == Status::Missing)
+            return Outcome::error(QStringLiteral("面データファイル「%1」が見つかりません。")
+                                      .arg(GameFolder::shown(m_folder.stageFile())));
         return Outcome::error(r.error);
     }
     putOnBoard(stage, 0, r.value.types, r.value.start, {});
@@ -257,8 +260,8 @@ Outcome Session::startReplay() {
 Outcome Session::replaySolutionFile() {
     if (m_replaying)
         return {false, {}};
-    const ReadResult<MoveLog> sequence = readSolutionFile(m_folder.solutionFile(m_stage));
-    if (sequence.status == ReadStatus::Missing)
+    const Result<MoveLog> sequence = readSolutionFile(m_folder.solutionFile(m_stage));
+    if (sequence.status == Status::Missing)
         return Outcome::error(QStringLiteral("指定の面の手順は記録されていません。"));
     if (!sequence.ok())
         return Outcome::error(sequence.error);
@@ -299,17 +302,15 @@ Outcome Session::savePosition() {
     // one saved earlier is worth more than an empty board.
     if (!m_board.hasBoard())
         return {};
-    const WriteResult w = writePositionFile(m_folder.positionFile(), currentPosition());
-    if (w.ok)
+    const Result<void> w = writePositionFile(m_folder.positionFile(), currentPosition());
+    if (w.ok())
         return {};
-    return Outcome::error(
-        QStringLiteral("現在の状態をファイル「%1」に記録できませんでした。\n（%2）")
-            .arg(GameFolder::shown(m_folder.positionFile()), w.reason));
+    return Outcome::error(w.error);
 }
 
 Outcome Session::restorePosition() {
-    const ReadResult<SavedPosition> r = readPositionFile(m_folder.positionFile());
-    if (r.status == ReadStatus::Missing)
+    const Result<SavedPosition> r = readPositionFile(m_folder.positionFile());
+    if (r.status == Status::Missing)
         return Outcome::failed(
             {Message::Kind::Confirmation, QStringLiteral("記録されたことがありません")});
     if (!r.ok())
@@ -351,19 +352,18 @@ Session::Completion Session::finishRun(const QDateTime& now) {
     m_records[m_stage] = c.run;
     // On failure the table keeps the record; the next successful save writes it. On success the
     // table takes any better entry that the file held (from another copy of the game).
-    const RecordSave save = saveRecordFile(m_folder.recordFile(), m_records);
-    if (save.ok)
-        m_records = save.table;
+    const Result<SavedRecords> save = saveRecordFile(m_folder.recordFile(), m_records);
+    if (save.ok())
+        m_records = save.value.table;
     else
         c.messages.push_back({Message::Kind::Error, save.error});
     return c;
 }
 
 Outcome Session::writeSolutionFile() {
-    const QString path = m_folder.solutionFile(m_stage);
-    const WriteResult w = tarvu::writeSolutionFile(path, m_log);
-    if (!w.ok)
-        return Outcome::error(writeFailedMessage(GameFolder::shown(path), w.reason));
+    const Result<void> w = tarvu::writeSolutionFile(m_folder.solutionFile(m_stage), m_log);
+    if (!w.ok())
+        return Outcome::error(w.error);
     return {true, {{Message::Kind::Notice, QStringLiteral("指定の処理が終了しました。")}}};
 }
 
@@ -376,16 +376,11 @@ Outcome Session::mergeRecords(const QString& folderAnswer, MergeSource source) {
     // record file is refused by the reader, which names it.
     if (QFileInfo(path).isDir())
         return Outcome::error(missing);
-    const MergeOutcome merged = mergeRecordFile(m_folder.recordFile(), m_records, path, source);
-    switch (merged.status) {
-    case MergeStatus::Missing:
+    const Result<void> merged = mergeRecordFile(m_folder.recordFile(), m_records, path, source);
+    if (merged.status == Status::Missing)
         return Outcome::error(missing);
-    case MergeStatus::Unreadable:
-    case MergeStatus::WriteFailed:
+    if (!merged.ok())
         return Outcome::error(merged.error); // the local table and file are unchanged
-    case MergeStatus::Done:
-        break;
-    }
     return {true, {{Message::Kind::Report, QStringLiteral("指定の処理を終了しました。")}}};
 }
 
@@ -398,11 +393,7 @@ bool Session::storePreferences(const QString& playerName, bool warningSoundOff) 
 }
 
 QString Session::settingsNotSaved(const QString& consequence) const {
-    QString text =
-        QStringLiteral("設定ファイル「%1」に書き込めませんでした。").arg(m_settings.location());
-    if (!consequence.isEmpty())
-        text += u'\n' + consequence;
-    return text;
+    return writeFailedMessage(m_settings.location(), consequence, QStringLiteral("設定"));
 }
 
 } // namespace tarvu

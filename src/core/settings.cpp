@@ -87,8 +87,8 @@ void QtSettingsStore::open() {
     }
     m_location = QDir::toNativeSeparators(m_path);
     // Only a regular file of a sane size is read: a pipe would block, a device fill the memory.
-    const ReadResult<TextFile> f = readTextFile(m_path, kSettingsFileLimit);
-    if (f.status == ReadStatus::Unreadable) {
+    const Result<TextFile> f = readTextFile(m_path, kSettingsFileLimit);
+    if (f.status == Status::Unreadable) {
         m_openProblem = f.error;
         m_file = std::make_unique<IniFile>();
         return;
@@ -122,8 +122,8 @@ bool QtSettingsStore::writeFile() {
     // Another copy of the game (on another folder) may have changed other keys since: they are
     // read again, and only this copy's changes go on top, as QSettings does.
     IniFile now = *m_file;
-    const ReadResult<TextFile> disk = readTextFile(m_path, kSettingsFileLimit);
-    if (disk.status == ReadStatus::Unreadable) {
+    const Result<TextFile> disk = readTextFile(m_path, kSettingsFileLimit);
+    if (disk.status == Status::Unreadable) {
         m_writeProblem = disk.error;
         return false;
     }
@@ -138,9 +138,9 @@ bool QtSettingsStore::writeFile() {
                              .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()));
         return false;
     }
-    const WriteResult w = writeFileAtomic(m_path, now.format(), kSettingsFileLimit);
-    if (!w.ok) {
-        m_writeProblem = w.reason;
+    const Result<void> w = writeFileAtomic(m_path, now.format(), kSettingsFileLimit);
+    if (!w.ok()) {
+        m_writeProblem = w.error;
         return false;
     }
     *m_file = std::move(now);

@@ -24,11 +24,12 @@ bool namesExistingFile(const QString& path) {
 
 QString characterFileProblem(const QString& path) {
     // A folder is no file at all, as a file that is gone.
-    QString reason;
-    if (path.isEmpty() || QFileInfo(path).isDir() ||
-        checkReadable(path, kPictureFileLimit, &reason) != ReadStatus::Unreadable)
+    if (path.isEmpty() || QFileInfo(path).isDir())
         return {};
-    return reason;
+    const Result<void> readable = checkReadable(path, kPictureFileLimit);
+    if (readable.status != Status::Unreadable)
+        return {};
+    return readable.error;
 }
 
 QString characterFileMessage(const QString& path, const QString& problem) {
@@ -150,7 +151,7 @@ IconPick pickFromIconDirectory(const QByteArray& bytes) {
 QPixmap loadCharacterPicture(const QString& path, QString* problem) {
     if (problem)
         problem->clear();
-    if (path.isEmpty() || checkReadable(path, kPictureFileLimit) != ReadStatus::Ok)
+    if (path.isEmpty() || !checkReadable(path, kPictureFileLimit).ok())
         return {};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

@@ -102,10 +102,10 @@ QString nestingProblem(const QString& html) {
 } // namespace
 
 QString helpDocumentProblem(const QString& path) {
-    const ReadResult<TextFile> f = readTextFile(path, kHelpFileLimit);
-    if (f.status == ReadStatus::Missing)
+    const Result<TextFile> f = readTextFile(path, kHelpFileLimit);
+    if (f.status == Status::Missing)
         return QStringLiteral("ファイルがありません");
-    if (f.status == ReadStatus::Unreadable)
+    if (f.status == Status::Unreadable)
         return f.error;
     return nestingProblem(f.value.text);
 }
@@ -116,7 +116,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
         return QTextBrowser::loadResource(type, name);
     const QString path = url.toLocalFile();
     const bool picture = type == QTextDocument::ImageResource;
-    const ReadResult<TextFile> f = readTextFile(path, picture ? kPictureFileLimit : kHelpFileLimit);
+    const Result<TextFile> f = readTextFile(path, picture ? kPictureFileLimit : kHelpFileLimit);
     if (!f.ok())
         return {};
     if (!picture && !nestingProblem(f.value.text).isEmpty())

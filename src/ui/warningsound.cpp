@@ -105,8 +105,8 @@ public:
     ~Player() { close(); }
 
     void play(const QString& path) {
-        const ReadResult<WaveFile> file = readWaveFile(path);
-        if (file.status == ReadStatus::Missing)
+        const Result<WaveFile> file = readWaveFile(path);
+        if (file.status == Status::Missing)
             return; // no fallback sound, and no news to the player
         if (!file.ok()) {
             complain(QStringLiteral("%1: %2").arg(path, file.error));

@@ -105,29 +105,29 @@ QString g_sources;
 WriterCase writerCase(const QString& which) {
     if (which == u"record file" || which == kOverDamaged)
         return {QString::fromLatin1(kRecordFileName), [](const GameFolder& folder, int v) {
-                    const RecordSave save = saveRecordFile(folder.recordFile(), table(v));
-                    return WriteOutcome{save.ok, save.error};
+                    const Result<SavedRecords> save = saveRecordFile(folder.recordFile(), table(v));
+                    return WriteOutcome{save.ok(), save.error};
                 }};
     if (which == u"solution file")
         return {solutionFileName(7), [](const GameFolder& folder, int v) {
-                    const WriteResult w = writeSolutionFile(folder.solutionFile(7), moveLog(v));
-                    return WriteOutcome{w.ok, w.reason};
+                    const Result<void> w = writeSolutionFile(folder.solutionFile(7), moveLog(v));
+                    return WriteOutcome{w.ok(), w.error};
                 }};
     if (which == u"saved position")
         return {QString::fromLatin1(kPositionFileName), [](const GameFolder& folder, int v) {
-                    const WriteResult w = writePositionFile(folder.positionFile(), position(v));
-                    return WriteOutcome{w.ok, w.reason};
+                    const Result<void> w = writePositionFile(folder.positionFile(), position(v));
+                    return WriteOutcome{w.ok(), w.error};
                 }};
     return {QString::fromLatin1(kRecordFileName), [](const GameFolder& folder, int v) {
                 RecordTable t;
-                const MergeOutcome m = mergeRecordFile(folder.recordFile(), t,
+                const Result<void> m = mergeRecordFile(folder.recordFile(), t,
                                                        u"%1/v%2/tarvu.rec"_s.arg(g_sources).arg(v),
                                                        MergeSource::OtherInstallation);
                 WriteOutcome o;
-                o.ok = m.status == MergeStatus::Done;
+                o.ok = m.status == Status::Ok;
                 o.error = m.error;
                 o.stateKept = o.ok || t == RecordTable{};
-                if (!o.ok && m.status != MergeStatus::WriteFailed)
+                if (!o.ok && m.status != Status::WriteFailed)
                     o.error = u"the merge did not get to writing"_s;
                 return o;
             }};

@@ -101,14 +101,14 @@ Attempt write(const QString& writer, const QString& folder, const QString& file)
         RecordTable t;
         for (int stage = 1; stage <= kStageCount; ++stage)
             t[stage] = {u"2026/12/20"_s, u"12:00:00"_s, 5, QString(50, u'名')};
-        const RecordSave save = saveRecordFile(file, t);
-        return {save.ok, save.error};
+        const Result<SavedRecords> save = saveRecordFile(file, t);
+        return {save.ok(), save.error};
     }
     const MoveLog log(QString(3 * int(kPage) + 100, u'R'));
-    const WriteResult w = writer == u"saved position" ? writePositionFile(file, longPosition())
-                                                      : writeSolutionFile(file, log);
+    const Result<void> w = writer == u"saved position" ? writePositionFile(file, longPosition())
+                                                       : writeSolutionFile(file, log);
     Q_UNUSED(folder);
-    return {w.ok, w.reason};
+    return {w.ok(), w.error};
 }
 
 QString fileNameOf(const QString& writer) {

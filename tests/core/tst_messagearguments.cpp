@@ -16,6 +16,8 @@ class TestMessageArguments : public QObject {
 private Q_SLOTS:
     void stageMessages_data();
     void stageMessages();
+    void writeFailed_data();
+    void writeFailed();
 };
 
 void TestMessageArguments::stageMessages_data() {
@@ -40,9 +42,32 @@ void TestMessageArguments::stageMessages() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(content), content.size());
     f.close();
-    const ReadResult<Stage> r = readStage(path, 7);
+    const Result<Stage> r = readStage(path, 7);
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains(QDir::toNativeSeparators(path) + expectedTail), qPrintable(r.error));
+}
+
+// The one builder of the could-not-write message, for the data files and for the settings file.
+void TestMessageArguments::writeFailed_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("expected");
+    const QString name = u"/games %1 and %2/tarvu.rec"_s;
+    QTest::newRow("a data file, with the reason")
+        << QString() << u"%2 disk full"_s
+        << u"ファイル「"_s + QDir::toNativeSeparators(name) +
+               u"」に書き込めませんでした。\n%2 disk full"_s;
+    QTest::newRow("the settings file, with no consequence")
+        << u"設定"_s << QString()
+        << u"設定ファイル「"_s + QDir::toNativeSeparators(name) + u"」に書き込めませんでした。"_s;
+}
+
+void TestMessageArguments::writeFailed() {
+    QFETCH(QString, kind);
+    QFETCH(QString, detail);
+    QFETCH(QString, expected);
+    QCOMPARE(writeFailedMessage(shownPath(u"/games %1 and %2/tarvu.rec"_s), detail, kind),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TestMessageArguments)

@@ -99,7 +99,7 @@ void TestNameLimits::whereNamesEnter() {
         const RecordEntry e = makeRecord(QDateTime::currentDateTime(), 5, session.playerName());
         RecordTable t;
         t[1] = e;
-        QVERIFY(saveRecordFile(folder.recordFile(), t).ok);
+        QVERIFY(saveRecordFile(folder.recordFile(), t).ok());
         QCOMPARE(readRecordFile(folder.recordFile()).value.table[1].name, longestName());
         return;
     }
@@ -127,10 +127,10 @@ void TestNameLimits::writeTheReaderWouldRefuse() {
     const QString path = dir.filePath(u"tarvu.rec"_s);
     const QByteArray old = recordFileWith(u"old"_s);
     QVERIFY(coretest::writeBytes(path, old));
-    const WriteResult w =
+    const Result<void> w =
         writeFileAtomic(path, QByteArray(kRecordFileLimit + 1, 'x'), kRecordFileLimit);
-    QVERIFY(!w.ok);
-    QVERIFY(w.reason.contains(QString::number(kRecordFileLimit)));
+    QVERIFY(!w.ok());
+    QVERIFY(w.error.contains(QString::number(kRecordFileLimit)));
     QCOMPARE(coretest::readBytes(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"tarvu.rec"_s});
 

@@ -44,28 +44,28 @@ Reader readerFor(const QString& which) {
     if (which == u"stage file")
         return {u"tarvu.dat"_s, kStageFileLimit, "5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,0\r\n",
                 [](const GameFolder& folder, bool* ok) {
-                    const ReadResult<Stage> r = readStage(folder.stageFile(), 1);
+                    const Result<Stage> r = readStage(folder.stageFile(), 1);
                     *ok = r.ok();
                     return r.error;
                 }};
     if (which == u"record file")
         return {u"tarvu.rec"_s, kRecordFileLimit, goodRecords(),
                 [](const GameFolder& folder, bool* ok) {
-                    const ReadResult<RecordText> r = readRecordFile(folder.recordFile());
+                    const Result<RecordText> r = readRecordFile(folder.recordFile());
                     *ok = r.ok();
                     return r.error;
                 }};
     if (which == u"saved position")
         return {u"tarvu.bku"_s, kMoveFileLimit, "1,0,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,0\r\n\"\"\r\n",
                 [](const GameFolder& folder, bool* ok) {
-                    const ReadResult<SavedPosition> r = readPositionFile(folder.positionFile());
+                    const Result<SavedPosition> r = readPositionFile(folder.positionFile());
                     *ok = r.ok();
                     return r.error;
                 }};
     if (which == u"solution file")
         return {u"tarvu.5"_s, kMoveFileLimit, "\"RRLL\"\r\n",
                 [](const GameFolder& folder, bool* ok) {
-                    const ReadResult<MoveLog> r = readSolutionFile(folder.solutionFile(5));
+                    const Result<MoveLog> r = readSolutionFile(folder.solutionFile(5));
                     *ok = r.ok();
                     return r.error;
                 }};
@@ -78,10 +78,10 @@ Reader readerFor(const QString& which) {
                 RecordTable t;
                 const MergeSource source =
                     msdos ? MergeSource::MsDos : MergeSource::OtherInstallation;
-                const MergeOutcome m =
+                const Result<void> m =
                     mergeRecordFile(GameFolder(local.path()).recordFile(), t,
                                     mergeSourcePath(folder.playerFolder(), source), source);
-                *ok = m.status == MergeStatus::Done;
+                *ok = m.status == Status::Ok;
                 if (!*ok && !coretest::entries(local.path()).isEmpty())
                     return u"the merge wrote into the local folder"_s;
                 return m.error;
@@ -226,15 +226,15 @@ void TstOddFiles::writersNeverWriteThroughALink() {
     if (writer == u"record file") {
         RecordTable t;
         t[1] = {u"d"_s, u"t"_s, 5, u"n"_s};
-        const RecordSave s = saveRecordFile(folder.recordFile(), t);
-        ok = s.ok;
+        const Result<SavedRecords> s = saveRecordFile(folder.recordFile(), t);
+        ok = s.ok();
         error = s.error;
     } else {
-        const WriteResult w = writer == u"solution file"
-                                  ? writeSolutionFile(folder.solutionFile(5), MoveLog(u"RRLL"_s))
-                                  : writePositionFile(folder.positionFile(), SavedPosition{});
-        ok = w.ok;
-        error = w.reason;
+        const Result<void> w = writer == u"solution file"
+                                   ? writeSolutionFile(folder.solutionFile(5), MoveLog(u"RRLL"_s))
+                                   : writePositionFile(folder.positionFile(), SavedPosition{});
+        ok = w.ok();
+        error = w.error;
     }
     QVERIFY(!ok);
     QVERIFY(!error.isEmpty());

@@ -112,16 +112,16 @@ void TestPlayerFolder::ownership() {
         const QString problem = folder.playerFolderProblem();
         if (problem.isEmpty() == refused)
             return false;
-        const RecordSave save = saveRecordFile(folder.recordFile(), oneRecord());
-        const WriteResult solution = writeSolutionFile(folder.solutionFile(5), MoveLog(u"RL"_s));
-        const WriteResult position = writePositionFile(folder.positionFile(), SavedPosition{});
-        if (save.ok != written || solution.ok != written || position.ok != written)
+        const Result<SavedRecords> save = saveRecordFile(folder.recordFile(), oneRecord());
+        const Result<void> solution = writeSolutionFile(folder.solutionFile(5), MoveLog(u"RL"_s));
+        const Result<void> position = writePositionFile(folder.positionFile(), SavedPosition{});
+        if (save.ok() != written || solution.ok() != written || position.ok() != written)
             return false;
         // Every refusal says why, and the records file is named.
-        if (!written && (save.error.isEmpty() || solution.reason.isEmpty() ||
-                         position.reason.isEmpty() || !save.error.contains(u"tarvu.rec"_s)))
+        if (!written && (save.error.isEmpty() || solution.error.isEmpty() ||
+                         position.error.isEmpty() || !save.error.contains(u"tarvu.rec"_s)))
             return false;
-        if (refused && (!save.error.contains(problem) || !solution.reason.contains(problem)))
+        if (refused && (!save.error.contains(problem) || !solution.error.contains(problem)))
             return false;
         return written ? coretest::entries(path).size() == 3 : coretest::entries(path).isEmpty();
     });
@@ -157,17 +157,17 @@ void TestPlayerFolder::linksRefused() {
     QString reason;
     bool ok = true;
     if (name == u"tarvu.rec") {
-        const RecordSave s = saveRecordFile(link, oneRecord());
-        ok = s.ok;
+        const Result<SavedRecords> s = saveRecordFile(link, oneRecord());
+        ok = s.ok();
         reason = s.error;
     } else if (name == u"tarvu.5") {
-        const WriteResult w = writeSolutionFile(link, MoveLog(u"RRLL"_s));
-        ok = w.ok;
-        reason = w.reason;
+        const Result<void> w = writeSolutionFile(link, MoveLog(u"RRLL"_s));
+        ok = w.ok();
+        reason = w.error;
     } else if (name == u"tarvu.bku") {
-        const WriteResult w = writePositionFile(link, SavedPosition{});
-        ok = w.ok;
-        reason = w.reason;
+        const Result<void> w = writePositionFile(link, SavedPosition{});
+        ok = w.ok();
+        reason = w.error;
     } else {
         QtSettingsStore s(link);
         ok = s.setValue(u"Option"_s, u"PlayerName"_s, u"x"_s);
@@ -198,12 +198,12 @@ void TestPlayerFolder::backupNeverALink() {
     const QString secret = top.filePath(u"secret.txt"_s);
     QVERIFY(coretest::writeBytes(secret, damaged));
     QVERIFY(QFile::link(secret, folder.recordFile() + u".bak"_s));
-    const RecordSave s = saveRecordFile(folder.recordFile(), oneRecord());
-    QVERIFY2(s.ok, qPrintable(s.error));
-    QVERIFY(s.backup != u"tarvu.rec.bak"_s);
-    QVERIFY(QFileInfo(folder.playerFolder() + s.backup).isFile());
-    QVERIFY(!QFileInfo(folder.playerFolder() + s.backup).isSymLink());
-    QCOMPARE(coretest::readBytes(folder.playerFolder() + s.backup), damaged);
+    const Result<SavedRecords> s = saveRecordFile(folder.recordFile(), oneRecord());
+    QVERIFY2(s.ok(), qPrintable(s.error));
+    QVERIFY(s.value.backup != u"tarvu.rec.bak"_s);
+    QVERIFY(QFileInfo(folder.playerFolder() + s.value.backup).isFile());
+    QVERIFY(!QFileInfo(folder.playerFolder() + s.value.backup).isSymLink());
+    QCOMPARE(coretest::readBytes(folder.playerFolder() + s.value.backup), damaged);
     QCOMPARE(coretest::readBytes(secret), damaged);
 #else
     QSKIP("needs links");
@@ -239,10 +239,10 @@ void TestPlayerFolder::modes() {
         QCOMPARE(::chmod(file.constData(), mode_t(oldMode)), 0);
     }
     const mode_t before = ::umask(mode_t(umask));
-    const RecordSave s = saveRecordFile(folder.recordFile(), oneRecord());
+    const Result<SavedRecords> s = saveRecordFile(folder.recordFile(), oneRecord());
     ::umask(before);
-    QVERIFY2(s.ok, qPrintable(s.error));
-    const QString made = damaged ? folder.playerFolder() + s.backup : folder.recordFile();
+    QVERIFY2(s.ok(), qPrintable(s.error));
+    const QString made = damaged ? folder.playerFolder() + s.value.backup : folder.recordFile();
     struct stat st {};
     QCOMPARE(::lstat(QFile::encodeName(made).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), expected);

@@ -77,10 +77,10 @@ void TstPositionFile::roundTrip() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QLatin1StringView(kPositionFileName));
     QVERIFY(coretest::writeBytes(path, "an older and much longer file that is to be replaced"));
-    QVERIFY(writePositionFile(path, position).ok);
+    QVERIFY(writePositionFile(path, position).ok());
     for (int i = 0; i < 2; ++i) { // restoring does not consume the file
-        const ReadResult<SavedPosition> r = readPositionFile(path);
-        QCOMPARE(r.status, ReadStatus::Ok);
+        const Result<SavedPosition> r = readPositionFile(path);
+        QCOMPARE(r.status, Status::Ok);
         QVERIFY(r.error.isEmpty());
         QVERIFY(r.value == position);
     }
@@ -92,8 +92,8 @@ void TstPositionFile::fieldsAsASequence() {
     const QString path = dir.filePath(QLatin1StringView(kPositionFileName));
     QVERIFY(coretest::writeBytes(
         path, (u" "_s + sampleFields().join(u"\r\n"_s) + u" , \"RRDL\""_s).toUtf8()));
-    const ReadResult<SavedPosition> r = readPositionFile(path);
-    QCOMPARE(r.status, ReadStatus::Ok);
+    const Result<SavedPosition> r = readPositionFile(path);
+    QCOMPARE(r.status, Status::Ok);
     QVERIFY(r.value == samplePosition());
 }
 
@@ -138,8 +138,8 @@ void TstPositionFile::damaged() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QLatin1StringView(kPositionFileName));
     QVERIFY(coretest::writeBytes(path, content));
-    const ReadResult<SavedPosition> r = readPositionFile(path);
-    QCOMPARE(r.status, ReadStatus::Unreadable);
+    const Result<SavedPosition> r = readPositionFile(path);
+    QCOMPARE(r.status, Status::Unreadable);
     QVERIFY(r.value == SavedPosition{}); // nothing of a damaged file is handed on
     QVERIFY(r.error.contains(QLatin1StringView(kPositionFileName)));
     QCOMPARE(r.error.contains(u"途中で終わっています"_s), cut);
@@ -149,12 +149,12 @@ void TstPositionFile::missing() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = GameFolder(dir.path()).positionFile();
-    const ReadResult<SavedPosition> r = readPositionFile(path);
-    QCOMPARE(r.status, ReadStatus::Missing);
+    const Result<SavedPosition> r = readPositionFile(path);
+    QCOMPARE(r.status, Status::Missing);
     QVERIFY(r.value == SavedPosition{});
     QVERIFY(QDir(dir.path()).mkdir(QLatin1StringView(kPositionFileName)));
-    const ReadResult<SavedPosition> d = readPositionFile(path);
-    QCOMPARE(d.status, ReadStatus::Unreadable);
+    const Result<SavedPosition> d = readPositionFile(path);
+    QCOMPARE(d.status, Status::Unreadable);
     QVERIFY(!d.error.isEmpty());
 }
 
@@ -163,13 +163,13 @@ void TstPositionFile::failedWriteKeepsOldFile() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QLatin1StringView(kPositionFileName));
-    QVERIFY(writePositionFile(path, samplePosition()).ok);
+    QVERIFY(writePositionFile(path, samplePosition()).ok());
     const QByteArray old = coretest::readBytes(path);
     SavedPosition other = samplePosition();
     other.stage = 9;
     QVERIFY(coretest::withWritesFailing(dir.path(), [&] {
-        const WriteResult w = writePositionFile(path, other);
-        return !w.ok && !w.reason.isEmpty();
+        const Result<void> w = writePositionFile(path, other);
+        return !w.ok() && !w.error.isEmpty();
     }));
     QCOMPARE(coretest::readBytes(path), old);
     QCOMPARE(coretest::entries(dir.path()), QStringList{QLatin1StringView(kPositionFileName)});

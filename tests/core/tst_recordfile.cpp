@@ -71,9 +71,9 @@ void TstRecordFile::roundTrip() {
     t[1] = {u"2024/05/06"_s, u"09:07"_s, 23, u"山田, 太郎"_s};
     t[50] = {u"24/5/6"_s, u"23:59"_s, 12, u"Smith"_s};
     t[100] = {u"2024/12/31"_s, u"00:00"_s, 32767, QString()};
-    QVERIFY(saveRecordFile(folder.recordFile(), t).ok);
-    const ReadResult<RecordText> r = readRecordFile(folder.recordFile());
-    QCOMPARE(r.status, ReadStatus::Ok);
+    QVERIFY(saveRecordFile(folder.recordFile(), t).ok());
+    const Result<RecordText> r = readRecordFile(folder.recordFile());
+    QCOMPARE(r.status, Status::Ok);
     QCOMPARE(r.value.table[1], t[1]);
     QCOMPARE(r.value.table[50], t[50]);
     QVERIFY(r.value.table == t);
@@ -85,12 +85,12 @@ void TstRecordFile::firstRecordOnStage7() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const GameFolder folder(dir.path());
-    const ReadResult<RecordText> load = readRecordFile(folder.recordFile());
-    QCOMPARE(load.status, ReadStatus::Missing);
+    const Result<RecordText> load = readRecordFile(folder.recordFile());
+    QCOMPARE(load.status, Status::Missing);
     QVERIFY(!QFile::exists(folder.recordFile()));
     RecordTable t = load.value.table;
     t[7] = {u"2024/05/06"_s, u"12:34"_s, 23, u"山田"_s};
-    QVERIFY(saveRecordFile(folder.recordFile(), t).ok);
+    QVERIFY(saveRecordFile(folder.recordFile(), t).ok());
     const QByteArray bytes = coretest::readBytes(folder.recordFile());
     QVERIFY(bytes.endsWith("\r\n"));
     QCOMPARE(bytes.count('\n'), 100);
@@ -294,8 +294,8 @@ void TstRecordFile::shiftJisFile() {
     QVERIFY(coretest::writeBytes(folder.recordFile(),
                                  "\"96/01/02\",\"10:20\",15,\"\x8E\x52\x93\x63\"\r\n"
                                  "\"96/01/03\",\"11:22\",16,\"\x83\x84\x83\x7D\x83\x5F\"\r\n"));
-    const ReadResult<RecordText> load = readRecordFile(folder.recordFile());
-    QCOMPARE(load.status, ReadStatus::Ok);
+    const Result<RecordText> load = readRecordFile(folder.recordFile());
+    QCOMPARE(load.status, Status::Ok);
     const RecordTable& t = load.value.table;
     QCOMPARE(t[1], (RecordEntry{u"96/01/02"_s, u"10:20"_s, 15, u"山田"_s}));
     QCOMPARE(t[2].name, u"ヤマダ"_s);
@@ -318,8 +318,8 @@ void TstRecordFile::loadMissingOrUnreadable() {
     };
 
     holdStage4();
-    ReadResult<RecordText> load = readRecordFile(folder.recordFile());
-    QCOMPARE(load.status, ReadStatus::Missing);
+    Result<RecordText> load = readRecordFile(folder.recordFile());
+    QCOMPARE(load.status, Status::Missing);
     QVERIFY(load.value.table == RecordTable{});
     QVERIFY(session.loadRecords().messages.empty());
     QVERIFY(session.records() == RecordTable{});
@@ -328,7 +328,7 @@ void TstRecordFile::loadMissingOrUnreadable() {
     holdStage4();
     QVERIFY(QDir(dir.path()).mkdir(QLatin1StringView(kRecordFileName)));
     load = readRecordFile(folder.recordFile());
-    QCOMPARE(load.status, ReadStatus::Unreadable);
+    QCOMPARE(load.status, Status::Unreadable);
     QVERIFY(load.value.table == RecordTable{});
     QVERIFY(!session.loadRecords().done);
     QVERIFY(session.records() == RecordTable{});
@@ -341,12 +341,12 @@ void TstRecordFile::failedSaveKeepsOldFile() {
     const GameFolder folder(dir.path());
     RecordTable t;
     t[1] = {u"d"_s, u"t"_s, 30, u"n"_s};
-    QVERIFY(saveRecordFile(folder.recordFile(), t).ok);
+    QVERIFY(saveRecordFile(folder.recordFile(), t).ok());
     const QByteArray old = coretest::readBytes(folder.recordFile());
     t[2] = {u"d"_s, u"t"_s, 12, u"n"_s};
     QVERIFY(coretest::withWritesFailing(dir.path(), [&] {
-        const RecordSave save = saveRecordFile(folder.recordFile(), t);
-        return !save.ok && !save.error.isEmpty();
+        const Result<SavedRecords> save = saveRecordFile(folder.recordFile(), t);
+        return !save.ok() && !save.error.isEmpty();
     }));
     QCOMPARE(coretest::readBytes(folder.recordFile()), old);
     QCOMPARE(coretest::entries(dir.path()), QStringList{QLatin1StringView(kRecordFileName)});
@@ -366,21 +366,21 @@ void TstRecordFile::saveNeverMakesAStageWorse() {
     onDisk[2] = {u"2026/01/01"_s, u"02:00"_s, 50, u"other copy"_s};
     onDisk[3] = {u"2026/01/01"_s, u"03:00"_s, 30, u"other copy"_s};
     onDisk[4] = {u"2026/01/01"_s, u"04:00"_s, 44, u"other copy"_s};
-    QVERIFY(saveRecordFile(folder.recordFile(), onDisk).ok);
+    QVERIFY(saveRecordFile(folder.recordFile(), onDisk).ok());
     RecordTable mine;
     mine[1] = {u"2026/02/02"_s, u"01:00"_s, 20, u"me"_s}; // worse than the file: the file's stays
     mine[2] = {u"2026/02/02"_s, u"02:00"_s, 40, u"me"_s}; // better: mine
     mine[3] = {u"2026/02/02"_s, u"03:00"_s, 30, u"me"_s}; // a tie: mine, the one just made
     mine[5] = {u"2026/02/02"_s, u"05:00"_s, 5, u"me"_s};  // stage 4: only the file's
-    const RecordSave save = saveRecordFile(folder.recordFile(), mine);
-    QVERIFY2(save.ok, qPrintable(save.error));
-    QVERIFY(save.backup.isEmpty());
+    const Result<SavedRecords> save = saveRecordFile(folder.recordFile(), mine);
+    QVERIFY2(save.ok(), qPrintable(save.error));
+    QVERIFY(save.value.backup.isEmpty());
     RecordTable expected = mine;
     expected[1] = onDisk[1];
     expected[4] = onDisk[4];
-    QCOMPARE(save.table, expected);
-    const ReadResult<RecordText> back = readRecordFile(folder.recordFile());
-    QCOMPARE(back.status, ReadStatus::Ok);
+    QCOMPARE(save.value.table, expected);
+    const Result<RecordText> back = readRecordFile(folder.recordFile());
+    QCOMPARE(back.status, Status::Ok);
     QCOMPARE(back.value.table, expected);
 }
 
@@ -408,8 +408,8 @@ void TstRecordFile::saveNeverReplacesAnUnreadableFile() {
     }
     RecordTable t;
     t[1] = {u"d"_s, u"t"_s, 5, u"n"_s};
-    const RecordSave save = saveRecordFile(path, t);
-    QVERIFY(!save.ok);
+    const Result<SavedRecords> save = saveRecordFile(path, t);
+    QVERIFY(!save.ok());
     QVERIFY2(save.error.contains(u"tarvu.rec"_s) && save.error.contains(u"保存できません"_s),
              qPrintable(save.error));
     QCOMPARE(coretest::readBytes(path), before);
@@ -425,40 +425,41 @@ void TstRecordFile::damagedFileIsKeptBeforeTheRewrite() {
     const QString path = GameFolder(dir.path()).recordFile();
     const QByteArray damaged = "\"d\",\"t\",7,\"n\"\r\n\"broken\r\n\"d3\",\"t3\",3,\"n3\"\r\n";
     QVERIFY(coretest::writeBytes(path, damaged));
-    const ReadResult<RecordText> load = readRecordFile(path);
-    QCOMPARE(load.status, ReadStatus::Ok);
+    const Result<RecordText> load = readRecordFile(path);
+    QCOMPARE(load.status, Status::Ok);
     QCOMPARE(stageRanges(load.value.unreadStages), u"2, 4～100"_s);
     QCOMPARE(load.value.table[3].moves, std::int16_t(3));
 
     RecordTable t = load.value.table;
     t[2] = {u"d2"_s, u"t2"_s, 2, u"n2"_s};
-    RecordSave save = saveRecordFile(path, t);
-    QVERIFY2(save.ok, qPrintable(save.error));
-    QCOMPARE(save.backup, u"tarvu.rec.bak"_s);
+    Result<SavedRecords> save = saveRecordFile(path, t);
+    QVERIFY2(save.ok(), qPrintable(save.error));
+    QCOMPARE(save.value.backup, u"tarvu.rec.bak"_s);
     QCOMPARE(coretest::readBytes(path + u".bak"_s), damaged);
-    QCOMPARE(save.table, t);
+    QCOMPARE(save.value.table, t);
     QVERIFY(readRecordFile(path).value.unreadStages.empty());
 
     // A clean file needs no copy.
     save = saveRecordFile(path, t);
-    QVERIFY(save.ok && save.backup.isEmpty());
+    QVERIFY(save.ok() && save.value.backup.isEmpty());
 
     // Damaged again, differently: the first copy stays, the new one gets a dated name.
     const QByteArray damaged2 = damaged + "junk";
     QVERIFY(coretest::writeBytes(path, damaged2));
     save = saveRecordFile(path, t);
-    QVERIFY2(save.ok, qPrintable(save.error));
-    QVERIFY2(
-        QRegularExpression(u"^tarvu\\.rec\\.\\d{8}-\\d{6}\\.bak$"_s).match(save.backup).hasMatch(),
-        qPrintable(save.backup));
+    QVERIFY2(save.ok(), qPrintable(save.error));
+    QVERIFY2(QRegularExpression(u"^tarvu\\.rec\\.\\d{8}-\\d{6}\\.bak$"_s)
+                 .match(save.value.backup)
+                 .hasMatch(),
+             qPrintable(save.value.backup));
     QCOMPARE(coretest::readBytes(path + u".bak"_s), damaged);
-    QCOMPARE(coretest::readBytes(dir.filePath(save.backup)), damaged2);
+    QCOMPARE(coretest::readBytes(dir.filePath(save.value.backup)), damaged2);
 
     // The same damage once more: that content is kept already.
     QVERIFY(coretest::writeBytes(path, damaged));
     save = saveRecordFile(path, t);
-    QVERIFY(save.ok);
-    QCOMPARE(save.backup, u"tarvu.rec.bak"_s);
+    QVERIFY(save.ok());
+    QCOMPARE(save.value.backup, u"tarvu.rec.bak"_s);
     QCOMPARE(coretest::entries(dir.path()).size(), 3);
 }
 
@@ -476,17 +477,17 @@ void TstRecordFile::noRewriteWithoutTheCopy() {
     RecordTable t;
     t[1] = {u"d"_s, u"t"_s, 5, u"n"_s};
     // The plain name is taken by the link, the dated one is free: the copy goes there.
-    RecordSave save = saveRecordFile(path, t);
-    QVERIFY2(save.ok, qPrintable(save.error));
-    QVERIFY(save.backup.endsWith(u".bak"_s) && save.backup != u"tarvu.rec.bak"_s);
-    QCOMPARE(coretest::readBytes(dir.filePath(save.backup)), damaged);
+    Result<SavedRecords> save = saveRecordFile(path, t);
+    QVERIFY2(save.ok(), qPrintable(save.error));
+    QVERIFY(save.value.backup.endsWith(u".bak"_s) && save.value.backup != u"tarvu.rec.bak"_s);
+    QCOMPARE(coretest::readBytes(dir.filePath(save.value.backup)), damaged);
 
     // Now a folder where no copy can be written at all.
     QVERIFY(coretest::writeBytes(path, damaged));
 #ifdef Q_OS_UNIX
     QVERIFY(coretest::withWritesFailing(dir.path(), [&] {
-        const RecordSave failed = saveRecordFile(path, t);
-        return !failed.ok && failed.error.contains(u"残せませんでした"_s);
+        const Result<SavedRecords> failed = saveRecordFile(path, t);
+        return !failed.ok() && failed.error.contains(u"残せませんでした"_s);
     }));
     QCOMPARE(coretest::readBytes(path), damaged);
 #endif

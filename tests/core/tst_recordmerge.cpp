@@ -284,14 +284,14 @@ void TstRecordMerge::identicalFileSameLines() {
     const GameFolder folder(local.path());
     RecordTable t = fullTable();
     t[3] = {u"stale"_s, u"texts"_s, 0, u"kept"_s};
-    QVERIFY(saveRecordFile(folder.recordFile(), t).ok);
-    QVERIFY(saveRecordFile(GameFolder(other.path()).recordFile(), t).ok);
+    QVERIFY(saveRecordFile(folder.recordFile(), t).ok());
+    QVERIFY(saveRecordFile(GameFolder(other.path()).recordFile(), t).ok());
     const QByteArray before = coretest::readBytes(localFile(folder));
     const RecordTable tableBefore = t;
-    const MergeOutcome r = mergeRecordFile(
+    const Result<void> r = mergeRecordFile(
         folder.recordFile(), t, mergeSourcePath(other.path(), MergeSource::OtherInstallation),
         MergeSource::OtherInstallation);
-    QCOMPARE(r.status, MergeStatus::Done);
+    QCOMPARE(r.status, Status::Ok);
     QVERIFY(t == tableBefore);
     QCOMPARE(coretest::readBytes(localFile(folder)), before);
 }
@@ -314,18 +314,18 @@ void TstRecordMerge::shortIncomingKeepsLocal() {
     QVERIFY(local.isValid() && other.isValid());
     const GameFolder folder(local.path());
     RecordTable t = fullTable();
-    QVERIFY(saveRecordFile(folder.recordFile(), t).ok);
+    QVERIFY(saveRecordFile(folder.recordFile(), t).ok());
     const QString src = mergeSourcePath(other.path(), source);
     QVERIFY(coretest::writeBytes(src, content));
-    QCOMPARE(mergeRecordFile(folder.recordFile(), t, src, source).status, MergeStatus::Done);
+    QCOMPARE(mergeRecordFile(folder.recordFile(), t, src, source).status, Status::Ok);
     RecordTable expected = fullTable();
     expected[1] = {u"96/01/02"_s, u"10:20"_s, 10, u"in"_s};
     QCOMPARE(t[1], expected[1]);
     QCOMPARE(t[2], expected[2]);
     QCOMPARE(t[3], expected[3]);
     QVERIFY(t == expected);
-    const ReadResult<RecordText> onDisk = readRecordFile(folder.recordFile());
-    QCOMPARE(onDisk.status, ReadStatus::Ok);
+    const Result<RecordText> onDisk = readRecordFile(folder.recordFile());
+    QCOMPARE(onDisk.status, Status::Ok);
     QVERIFY(onDisk.value.table == expected);
 }
 
@@ -351,12 +351,12 @@ void TstRecordMerge::shiftJisIncoming() {
     const QString src = mergeSourcePath(other.path(), source);
     QVERIFY(coretest::writeBytes(src, content));
     RecordTable t;
-    QCOMPARE(mergeRecordFile(folder.recordFile(), t, src, source).status, MergeStatus::Done);
+    QCOMPARE(mergeRecordFile(folder.recordFile(), t, src, source).status, Status::Ok);
     QCOMPARE(t[1], (RecordEntry{u"96/01/02"_s, u"10:20"_s, 10, u"山田"_s}));
     QCOMPARE(t[2].name, u"ヤマダ"_s);
     QVERIFY(!t[3].hasRecord());
-    const ReadResult<RecordText> onDisk = readRecordFile(folder.recordFile());
-    QCOMPARE(onDisk.status, ReadStatus::Ok);
+    const Result<RecordText> onDisk = readRecordFile(folder.recordFile());
+    QCOMPARE(onDisk.status, Status::Ok);
     QVERIFY(onDisk.value.table == t);
     QCOMPARE(coretest::readBytes(src), content); // the incoming file is only read
 }
@@ -369,10 +369,9 @@ void TstRecordMerge::msdosNameCannotBreakTheFile() {
     QVERIFY(coretest::writeBytes(src, "a,b,96-01-02,10:20,10,c,say \"hi\r\n"
                                       "a,b,96-01-03,10:21,11,c,next\r\n"));
     RecordTable t;
-    QCOMPARE(mergeRecordFile(folder.recordFile(), t, src, MergeSource::MsDos).status,
-             MergeStatus::Done);
-    const ReadResult<RecordText> onDisk = readRecordFile(folder.recordFile());
-    QCOMPARE(onDisk.status, ReadStatus::Ok);
+    QCOMPARE(mergeRecordFile(folder.recordFile(), t, src, MergeSource::MsDos).status, Status::Ok);
+    const Result<RecordText> onDisk = readRecordFile(folder.recordFile());
+    QCOMPARE(onDisk.status, Status::Ok);
     QCOMPARE(onDisk.value.table[1].name, u"say ＂hi"_s);
     QCOMPARE(onDisk.value.table[2], (RecordEntry{u"96/01/03"_s, u"10:21"_s, 11, u"next"_s}));
 }
@@ -383,14 +382,14 @@ void TstRecordMerge::ownFolderIsNoOp() {
     const GameFolder folder(local.path());
     RecordTable t = fullTable();
     t[9] = RecordEntry{};
-    QVERIFY(saveRecordFile(folder.recordFile(), t).ok);
+    QVERIFY(saveRecordFile(folder.recordFile(), t).ok());
     const QByteArray before = coretest::readBytes(localFile(folder));
     const RecordTable tableBefore = t;
-    const MergeOutcome r =
+    const Result<void> r =
         mergeRecordFile(folder.recordFile(), t,
                         mergeSourcePath(folder.playerFolder(), MergeSource::OtherInstallation),
                         MergeSource::OtherInstallation);
-    QCOMPARE(r.status, MergeStatus::Done);
+    QCOMPARE(r.status, Status::Ok);
     QVERIFY(t == tableBefore);
     QCOMPARE(coretest::readBytes(localFile(folder)), before);
 }
@@ -400,9 +399,9 @@ void TstRecordMerge::missingSource() {
     QVERIFY(local.isValid());
     const GameFolder folder(local.path());
     RecordTable t = fullTable();
-    const MergeOutcome r = mergeRecordFile(
+    const Result<void> r = mergeRecordFile(
         folder.recordFile(), t, local.filePath(u"nowhere/tarvu.std"_s), MergeSource::MsDos);
-    QCOMPARE(r.status, MergeStatus::Missing);
+    QCOMPARE(r.status, Status::Missing);
     QVERIFY(t == fullTable());
     QVERIFY(coretest::entries(local.path()).isEmpty()); // no local file made
 }
@@ -413,16 +412,16 @@ void TstRecordMerge::failedWriteChangesNothing() {
     QVERIFY(local.isValid() && other.isValid());
     const GameFolder folder(local.path());
     RecordTable t = fullTable();
-    QVERIFY(saveRecordFile(folder.recordFile(), t).ok);
+    QVERIFY(saveRecordFile(folder.recordFile(), t).ok());
     const QByteArray before = coretest::readBytes(localFile(folder));
     const QString src = mergeSourcePath(other.path(), MergeSource::OtherInstallation);
     QVERIFY(coretest::writeBytes(src, "\"96/01/02\",\"10:20\",1,\"in\"\r\n"));
     QVERIFY(coretest::withWritesFailing(local.path(), [&] {
-        const MergeOutcome r =
+        const Result<void> r =
             mergeRecordFile(folder.recordFile(), t, src, MergeSource::OtherInstallation);
         // Checked here, where the merge ran: as root that is a child process, whose table the
         // parent never sees.
-        return r.status == MergeStatus::WriteFailed && !r.error.isEmpty() && t == fullTable();
+        return r.status == Status::WriteFailed && !r.error.isEmpty() && t == fullTable();
     }));
     QCOMPARE(coretest::readBytes(localFile(folder)), before);
     QCOMPARE(coretest::entries(local.path()), QStringList{QLatin1StringView(kRecordFileName)});

@@ -109,13 +109,13 @@ void TstRecords::solutionFileContent() {
     QVERIFY(dir.isValid());
     const GameFolder folder(dir.path());
     QVERIFY(!solutionFileExists(folder.solutionFile(5)));
-    QVERIFY(writeSolutionFile(folder.solutionFile(5), MoveLog(u"RRDDLURR"_s)).ok);
+    QVERIFY(writeSolutionFile(folder.solutionFile(5), MoveLog(u"RRDDLURR"_s)).ok());
     QVERIFY(solutionFileExists(folder.solutionFile(5)));
     QVERIFY(!solutionFileExists(folder.solutionFile(50)));
     QCOMPARE(coretest::readBytes(dir.filePath(u"tarvu.5"_s)), QByteArray("\"RRDDLURR\"\r\n"));
     QCOMPARE(readSolutionFile(folder.solutionFile(5)).value.letters(), u"RRDDLURR"_s);
     // A later write replaces the whole file.
-    QVERIFY(writeSolutionFile(folder.solutionFile(5), MoveLog(u"D"_s)).ok);
+    QVERIFY(writeSolutionFile(folder.solutionFile(5), MoveLog(u"D"_s)).ok());
     QCOMPARE(coretest::readBytes(dir.filePath(u"tarvu.5"_s)), QByteArray("\"D\"\r\n"));
     QCOMPARE(coretest::entries(dir.path()), QStringList{u"tarvu.5"_s});
 }
@@ -152,10 +152,10 @@ void TstRecords::invalidSolutionFiles() {
     QVERIFY(dir.isValid());
     const QString path = GameFolder(dir.path()).solutionFile(3);
     QFETCH(QString, why);
-    QCOMPARE(readSolutionFile(path).status, ReadStatus::Missing);
+    QCOMPARE(readSolutionFile(path).status, Status::Missing);
     QVERIFY(coretest::writeBytes(dir.filePath(u"tarvu.3"_s), content));
-    const ReadResult<MoveLog> r = readSolutionFile(path);
-    QCOMPARE(r.status, valid ? ReadStatus::Ok : ReadStatus::Unreadable);
+    const Result<MoveLog> r = readSolutionFile(path);
+    QCOMPARE(r.status, valid ? Status::Ok : Status::Unreadable);
     if (valid) {
         QCOMPARE(r.value.size(), qsizetype(content.count('U') + content.count('L') +
                                            content.count('R') + content.count('D')));
@@ -173,10 +173,10 @@ void TstRecords::failedSolutionWriteKeepsOldFile() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = GameFolder(dir.path()).solutionFile(7);
-    QVERIFY(writeSolutionFile(path, MoveLog(u"UU"_s)).ok);
+    QVERIFY(writeSolutionFile(path, MoveLog(u"UU"_s)).ok());
     QVERIFY(coretest::withWritesFailing(dir.path(), [&] {
-        const WriteResult w = writeSolutionFile(path, MoveLog(u"RRRR"_s));
-        return !w.ok && !w.reason.isEmpty();
+        const Result<void> w = writeSolutionFile(path, MoveLog(u"RRRR"_s));
+        return !w.ok() && !w.error.isEmpty();
     }));
     QCOMPARE(coretest::readBytes(dir.filePath(u"tarvu.7"_s)), QByteArray("\"UU\"\r\n"));
 #else

@@ -50,7 +50,7 @@ struct TestGame {
     }
     // Stage 1 at its start, the move count at `moveCount` and the log holding `letters`.
     [[nodiscard]] bool restoreStart(const QString& letters, std::int16_t moveCount = 0) const {
-        const ReadResult<Stage> first = readStage(session->folder().stageFile(), 1);
+        const Result<Stage> first = readStage(session->folder().stageFile(), 1);
         SavedPosition p;
         p.moveCount = moveCount;
         p.types = first.value.types;

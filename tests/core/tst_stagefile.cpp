@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Reading the stage file: line addressing and every way a line can be malformed.
 #include "core/formats/stagefile.h"
+#include "core/session.h"
+#include "support/coretest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace tarvu;
 
 class TestStageFile : public QObject {
@@ -41,14 +45,14 @@ void TestStageFile::lineAddressing() {
     const QString path = dir.filePath(QStringLiteral("tarvu.dat"));
     writeFile(path, text);
     for (int n : {1, 2, 57, 100}) {
-        const ReadResult<Stage> r = readStage(path, n);
+        const Result<Stage> r = readStage(path, n);
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(int(r.value.types[0]), n % 12 + 1);
         QCOMPARE(int(r.value.start), n % 16);
     }
     // Blanks between numbers are ignored; LF-only lines read the same.
     writeFile(path, "12, 12 ,12,12,12,12,12,12,12,12,12,12, 5,5,5,5 , 12\n" + line(1, 0) + "\n");
-    const ReadResult<Stage> r = readStage(path, 1);
+    const Result<Stage> r = readStage(path, 1);
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(int(r.value.types[12]), 5);
     QCOMPARE(int(r.value.start), 12);
@@ -110,27 +114,37 @@ void TestStageFile::blanks_data() {
 
 void TestStageFile::blanks() {
     QFETCH(QString, text);
-    const StageLine r = parseStageLine(text);
-    QVERIFY2(r.stage, qPrintable(r.reason));
+    const Result<Stage> r = parseStageLine(text);
+    QVERIFY2(r.ok(), qPrintable(r.error));
     for (int k = 0; k < 16; ++k)
-        QCOMPARE(int(r.stage->types[std::size_t(k)]), k < 12 ? 12 : 5);
-    QCOMPARE(int(r.stage->start), 12);
+        QCOMPARE(int(r.value.types[std::size_t(k)]), k < 12 ? 12 : 5);
+    QCOMPARE(int(r.value.start), 12);
 }
 
 void TestStageFile::malformed() {
     QFETCH(QString, text);
     QFETCH(QString, reasonPart);
-    const StageLine r = parseStageLine(text);
-    QVERIFY(!r.stage);
-    QVERIFY2(r.reason.contains(reasonPart), qPrintable(r.reason));
+    const Result<Stage> r = parseStageLine(text);
+    QCOMPARE(r.status, Status::Unreadable);
+    QVERIFY2(r.error.contains(reasonPart), qPrintable(r.error));
 }
 
 void TestStageFile::missingFileAndLine() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tarvu.dat"));
-    ReadResult<Stage> r = readStage(path, 1);
-    QVERIFY(!r.ok());
-    QVERIFY(r.error.contains(QStringLiteral("tarvu.dat")));
+    // The reader only says the file is missing; the session names it for the player.
+    Result<Stage> r = readStage(path, 1);
+    QCOMPARE(r.status, Status::Missing);
+    QVERIFY(r.error.isEmpty());
+    coretest::MemorySettingsStore store;
+    Session session(GameFolder(dir.path()), store);
+    const Outcome missing = session.loadStage(1);
+    QVERIFY(!missing.done);
+    QCOMPARE(missing.messages.size(), std::size_t(1));
+    QCOMPARE(missing.messages.front().kind, Message::Kind::Error);
+    QCOMPARE(missing.messages.front().text,
+             u"面データファイル「"_s + QDir::toNativeSeparators(session.folder().stageFile()) +
+                 u"」が見つかりません。"_s);
     writeFile(path, line(5, 0) + "\r\n" + line(5, 0) + "\r\n");
     r = readStage(path, 3);
     QVERIFY(!r.ok());

@@ -200,14 +200,13 @@ void TstTextio::decodesShiftJis() {
 void TstTextio::readTextFileStatus() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QCOMPARE(readTextFile(dir.filePath(u"none"_s), kStageFileLimit).status, ReadStatus::Missing);
+    QCOMPARE(readTextFile(dir.filePath(u"none"_s), kStageFileLimit).status, Status::Missing);
     QVERIFY(coretest::writeBytes(dir.filePath(u"sjis"_s), "\x8E\x52\x93\x63"));
-    const ReadResult<TextFile> f = readTextFile(dir.filePath(u"sjis"_s), kStageFileLimit);
-    QCOMPARE(f.status, ReadStatus::Ok);
+    const Result<TextFile> f = readTextFile(dir.filePath(u"sjis"_s), kStageFileLimit);
+    QCOMPARE(f.status, Status::Ok);
     QCOMPARE(f.value.text, u"山田"_s);
     QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
-    QCOMPARE(readTextFile(dir.filePath(u"folder"_s), kStageFileLimit).status,
-             ReadStatus::Unreadable);
+    QCOMPARE(readTextFile(dir.filePath(u"folder"_s), kStageFileLimit).status, Status::Unreadable);
 }
 
 void TstTextio::fileOfTheLimitIsRead_data() {
@@ -230,13 +229,13 @@ void TstTextio::fileOfTheLimitIsRead() {
     bytes += QByteArray(size - bytes.size() - 2, ' ') + "\r\n";
     QCOMPARE(qint64(bytes.size()), size);
     QVERIFY(coretest::writeBytes(path, bytes));
-    const ReadResult<TextFile> f = readTextFile(path, kStageFileLimit);
-    QCOMPARE(f.status, read ? ReadStatus::Ok : ReadStatus::Unreadable);
+    const Result<TextFile> f = readTextFile(path, kStageFileLimit);
+    QCOMPARE(f.status, read ? Status::Ok : Status::Unreadable);
     if (read)
         QCOMPARE(qint64(f.value.bytes.size()), size);
     else
         QVERIFY2(f.error.contains(u"大きすぎます"_s), qPrintable(f.error));
-    const ReadResult<Stage> stage = readStage(path, 1);
+    const Result<Stage> stage = readStage(path, 1);
     QCOMPARE(stage.ok(), read);
 }
 
@@ -248,14 +247,14 @@ void TstTextio::fileLargerThanItsReportedSizeIsStopped() {
     if (!info.isFile() || info.size() != 0)
         QSKIP("needs a /proc file that reports a size of 0");
     const qint64 limit = 16;
-    QCOMPARE(checkReadable(path, limit), ReadStatus::Ok); // the reported size passes the check
-    const ReadResult<TextFile> small = readTextFile(path, limit);
-    QCOMPARE(small.status, ReadStatus::Unreadable);
+    QCOMPARE(checkReadable(path, limit).status, Status::Ok); // the reported size passes the check
+    const Result<TextFile> small = readTextFile(path, limit);
+    QCOMPARE(small.status, Status::Unreadable);
     QVERIFY2(small.error.contains(u"大きすぎます"_s), qPrintable(small.error));
     QVERIFY(small.value.bytes.isEmpty());
     // With room enough the same file reads whole.
-    const ReadResult<TextFile> whole = readTextFile(path, kSettingsFileLimit);
-    QCOMPARE(whole.status, ReadStatus::Ok);
+    const Result<TextFile> whole = readTextFile(path, kSettingsFileLimit);
+    QCOMPARE(whole.status, Status::Ok);
     QVERIFY(whole.value.text.startsWith(u"Name:"_s));
     QVERIFY(whole.value.bytes.size() > limit);
 }
@@ -265,7 +264,7 @@ void TstTextio::atomicWriteReplaces() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"f.txt"_s);
     QVERIFY(coretest::writeBytes(path, "an older and longer content\r\n"));
-    QVERIFY(writeTextFileAtomic(path, u"\"山田\"\r\n"_s, kStageFileLimit).ok);
+    QVERIFY(writeTextFileAtomic(path, u"\"山田\"\r\n"_s, kStageFileLimit).ok());
     QCOMPARE(coretest::readBytes(path), QByteArray("\"山田\"\r\n"));
     QCOMPARE(coretest::entries(dir.path()), QStringList{u"f.txt"_s});
 }
@@ -278,8 +277,8 @@ void TstTextio::failedWriteKeepsOldFile() {
     const QByteArray old = "old content\r\n";
     QVERIFY(coretest::writeBytes(path, old));
     const bool failedCleanly = coretest::withWritesFailing(dir.path(), [&] {
-        const WriteResult w = writeTextFileAtomic(path, QString(2000, u'x'), kStageFileLimit);
-        return !w.ok && !w.reason.isEmpty();
+        const Result<void> w = writeTextFileAtomic(path, QString(2000, u'x'), kStageFileLimit);
+        return !w.ok() && !w.error.isEmpty();
     });
     QVERIFY(failedCleanly);
     QCOMPARE(coretest::readBytes(path), old);
@@ -307,9 +306,9 @@ void TstTextio::failedRenameKeepsOldFile() {
               "attribute (tmpfs has not)");
     // The folder still takes new files: only the rename is stopped.
     QVERIFY(coretest::writeBytes(folder + u"/probe"_s, "x"));
-    const WriteResult w = writeTextFileAtomic(path, u"new content\r\n"_s, kStageFileLimit);
-    QVERIFY(!w.ok);
-    QVERIFY(!w.reason.isEmpty());
+    const Result<void> w = writeTextFileAtomic(path, u"new content\r\n"_s, kStageFileLimit);
+    QVERIFY(!w.ok());
+    QVERIFY(!w.error.isEmpty());
     QCOMPARE(coretest::readBytes(path), old);
 #else
     QSKIP("needs the Linux append-only folder attribute");

@@ -116,7 +116,7 @@ void TstWavefile::accepted() {
     QFETCH(int, rate);
     QFETCH(int, bits);
     QFETCH(qint64, dataBytes);
-    const ReadResult<WaveFormat> r = parseWave(bytes);
+    const Result<WaveFormat> r = parseWave(bytes);
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(r.value.channels, channels);
     QCOMPARE(r.value.sampleRate, rate);
@@ -190,8 +190,8 @@ void TstWavefile::refused_data() {
 void TstWavefile::refused() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    const ReadResult<WaveFormat> r = parseWave(bytes);
-    QCOMPARE(r.status, ReadStatus::Unreadable);
+    const Result<WaveFormat> r = parseWave(bytes);
+    QCOMPARE(r.status, Status::Unreadable);
     QVERIFY2(r.error.contains(reason), qPrintable(r.error));
 }
 
@@ -200,15 +200,15 @@ void TstWavefile::readsOnlyRegularFilesOfSaneSize() {
     QVERIFY(dir.isValid());
     const QString folder = dir.path() + u'/';
 
-    QCOMPARE(readWaveFile(folder + QStringLiteral("beep.wav")).status, ReadStatus::Missing);
+    QCOMPARE(readWaveFile(folder + QStringLiteral("beep.wav")).status, Status::Missing);
     QVERIFY(QDir(folder).mkdir(QStringLiteral("folder.wav")));
-    QCOMPARE(readWaveFile(folder + QStringLiteral("folder.wav")).status, ReadStatus::Unreadable);
+    QCOMPARE(readWaveFile(folder + QStringLiteral("folder.wav")).status, Status::Unreadable);
 
     const QByteArray shipped = shippedFile();
     QFile good(folder + QStringLiteral("good.wav"));
     QVERIFY(good.open(QIODevice::WriteOnly) && good.write(shipped) == shipped.size());
     good.close();
-    const ReadResult<WaveFile> r = readWaveFile(good.fileName());
+    const Result<WaveFile> r = readWaveFile(good.fileName());
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(r.value.bytes, shipped);
     QCOMPARE(r.value.format.sampleRate, 44100);
@@ -220,13 +220,13 @@ void TstWavefile::readsOnlyRegularFilesOfSaneSize() {
     large.write(riff(Fmt().chunk() + chunk("data", {}, quint32(frames * 2))));
     QVERIFY(large.resize(large.size() + frames * 2));
     large.close();
-    QCOMPARE(readWaveFile(large.fileName()).status, ReadStatus::Unreadable);
+    QCOMPARE(readWaveFile(large.fileName()).status, Status::Unreadable);
 
     QFile damaged(folder + QStringLiteral("damaged.wav"));
     QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(shipped.left(40)) == 40);
     damaged.close();
-    const ReadResult<WaveFile> bad = readWaveFile(damaged.fileName());
-    QCOMPARE(bad.status, ReadStatus::Unreadable);
+    const Result<WaveFile> bad = readWaveFile(damaged.fileName());
+    QCOMPARE(bad.status, Status::Unreadable);
     QVERIFY(bad.value.bytes.isEmpty());
 }
 

@@ -40,14 +40,14 @@ void TestShippedStages::initTestCase() {
     QFile f(m_path);
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(m_path));
     m_bytes = f.readAll();
-    const ReadResult<TextFile> text = readTextFile(m_path, kStageFileLimit);
-    QCOMPARE(text.status, ReadStatus::Ok);
+    const tarvu::Result<TextFile> text = readTextFile(m_path, kStageFileLimit);
+    QCOMPARE(text.status, Status::Ok);
     Solver solver;
     for (const QString& line : splitLines(text.value.text)) {
-        const StageLine sl = parseStageLine(line);
-        QVERIFY2(sl.stage, qPrintable(line + QStringLiteral(": ") + sl.reason));
-        m_stages.push_back(*sl.stage);
-        m_moves.push_back(solver.solve(*sl.stage).moves);
+        const tarvu::Result<Stage> sl = parseStageLine(line);
+        QVERIFY2(sl.ok(), qPrintable(line + QStringLiteral(": ") + sl.error));
+        m_stages.push_back(sl.value);
+        m_moves.push_back(solver.solve(sl.value).moves);
     }
 }
 
@@ -63,7 +63,7 @@ void TestShippedStages::fileLayout() {
 void TestShippedStages::everyStageReadsAndIsSolvable() {
     for (int stage = 1; stage <= kStageCount; ++stage) {
         // The game's own stage load, line by line.
-        const ReadResult<Stage> sr = readStage(m_path, stage);
+        const tarvu::Result<Stage> sr = readStage(m_path, stage);
         QVERIFY2(sr.ok(), qPrintable(sr.error));
         QCOMPARE(sr.value, m_stages[std::size_t(stage - 1)]);
         QVERIFY(sr.value.types[std::size_t(sr.value.start)] != 0);
@@ -72,10 +72,10 @@ void TestShippedStages::everyStageReadsAndIsSolvable() {
 }
 
 void TestShippedStages::stageOne() {
-    const StageLine sl =
+    const tarvu::Result<Stage> sl =
         parseStageLine(QStringLiteral("12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12"));
-    QVERIFY(sl.stage);
-    QCOMPARE(m_stages.front(), *sl.stage);
+    QVERIFY(sl.ok());
+    QCOMPARE(m_stages.front(), sl.value);
     QVERIFY(m_bytes.startsWith("12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12\r\n"));
     QCOMPARE(m_moves.front(), 4);
 }

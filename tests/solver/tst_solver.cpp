@@ -95,7 +95,7 @@ void TestSolver::optimum() {
     Solver solver;
     Options withPath;
     withPath.keepPath = true;
-    const Result r = solver.solve(stage, withPath);
+    const solve::Result r = solver.solve(stage, withPath);
     QCOMPARE(r.outcome, moves < 0 ? solve::Outcome::Unsolvable : solve::Outcome::Solved);
     QCOMPARE(r.moves, moves);
     if (explored != 0)
@@ -141,7 +141,7 @@ void TestSolver::limit() {
     Solver solver;
     Options o;
     o.limit = std::size_t(limit);
-    const Result r = solver.solve(stage, o);
+    const solve::Result r = solver.solve(stage, o);
     QCOMPARE(int(r.outcome), outcome);
     QCOMPARE(int(r.explored), explored);
     QCOMPARE(r.moves, outcome == int(solve::Outcome::Solved) ? 4 : -1);
@@ -171,7 +171,7 @@ void TestSolver::setGrowsAndClears() {
     const Stage big = makeStage({11, 11, 6, 2, 7, 7, 9, 0, 1, 11, 4, 7, 0, 9, 11, 3}, 3);
     Options capped;
     capped.limit = 200000;
-    const Result r = solver.solve(big, capped);
+    const solve::Result r = solver.solve(big, capped);
     QCOMPARE(r.outcome, solve::Outcome::LimitReached);
     // It gives up in the batch that reaches the limit: 16 positions expanded add at most 64.
     QVERIFY2(r.explored >= capped.limit && r.explored < capped.limit + 64,
@@ -189,15 +189,16 @@ void TestSolver::writtenSolutionReplaysToTheExit() {
     Solver solver;
     Options o;
     o.keepPath = true;
-    const Result r = solver.solve(stage, o);
+    const solve::Result r = solver.solve(stage, o);
     QCOMPARE(r.outcome, solve::Outcome::Solved);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const GameFolder folder(dir.path());
-    QVERIFY(writeSolutionFile(folder.solutionFile(7), MoveLog(QString::fromStdString(r.path))).ok);
-    const ReadResult<MoveLog> read = readSolutionFile(folder.solutionFile(7));
-    QCOMPARE(read.status, ReadStatus::Ok);
+    QVERIFY(
+        writeSolutionFile(folder.solutionFile(7), MoveLog(QString::fromStdString(r.path))).ok());
+    const tarvu::Result<MoveLog> read = readSolutionFile(folder.solutionFile(7));
+    QCOMPARE(read.status, Status::Ok);
     QCOMPARE(read.value.letters().toStdString(), r.path);
 
     // The stage file with the stage on line 7.
@@ -257,9 +258,9 @@ void TestSolver::generatorIsReproducibleAndFiltered() {
         if (i > 0)
             QVERIFY(a[i - 1].moves <= a[i].moves);
         // The line is one the game's reader takes as the same stage.
-        const StageLine sl = parseStageLine(QString::fromStdString(stageLine(s)));
-        QVERIFY(sl.stage);
-        QCOMPARE(*sl.stage, s);
+        const tarvu::Result<Stage> sl = parseStageLine(QString::fromStdString(stageLine(s)));
+        QVERIFY(sl.ok());
+        QCOMPARE(sl.value, s);
     }
     p.seed = 8;
     QVERIFY(stageLine(generate(p).front().stage) != stageLine(a.front().stage));

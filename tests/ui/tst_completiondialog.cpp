@@ -282,9 +282,9 @@ void TestCompletionDialog::failedRecordWriteKeepsTheRecord() {
 
     // Once the folder is gone the next save writes the kept record.
     QVERIFY(QDir(fx.path(u"tarvu.rec"_s)).removeRecursively());
-    QVERIFY(saveRecordFile(fx.folder().recordFile(), fx.session->records()).ok);
-    const ReadResult<RecordText> read = readRecordFile(fx.folder().recordFile());
-    QCOMPARE(read.status, ReadStatus::Ok);
+    QVERIFY(saveRecordFile(fx.folder().recordFile(), fx.session->records()).ok());
+    const Result<RecordText> read = readRecordFile(fx.folder().recordFile());
+    QCOMPARE(read.status, Status::Ok);
     QCOMPARE(read.value.table[3].moves, std::int16_t(12));
 }
 
@@ -344,8 +344,8 @@ void TestCompletionDialog::opensOnceAfterTheExitMove() {
     QCOMPARE(fx.label("recordMoves")->text(), u"4手"_s);
     QCOMPARE(fx.label("recordName")->text(), u"山田太郎"_s);
     QCOMPARE(fx.label("recordDate")->size(), fx.label("recordDate")->sizeHint());
-    const ReadResult<RecordText> read = readRecordFile(fx.folder().recordFile());
-    QCOMPARE(read.status, ReadStatus::Ok);
+    const Result<RecordText> read = readRecordFile(fx.folder().recordFile());
+    QCOMPARE(read.status, Status::Ok);
     QCOMPARE(read.value.table[1], (RecordEntry{today, u"09:05"_s, 4, u"山田太郎"_s}));
 }
 
@@ -410,7 +410,7 @@ void TestCompletionDialog::betterEntriesFromAnotherCopyAreShown() {
     RecordTable other;
     other[1] = {u"2026/12/19"_s, u"08:00"_s, 2, u"別の人"_s};
     other[6] = {u"2026/12/18"_s, u"07:00"_s, 9, u"別の人"_s};
-    QVERIFY(saveRecordFile(fx.folder().recordFile(), other).ok);
+    QVERIFY(saveRecordFile(fx.folder().recordFile(), other).ok());
     fx.platform.onModal = [](QDialog* d) { d->accept(); };
     for (int i = 0; i < 4; ++i)
         fx.move(Qt::Key_Right);
@@ -421,8 +421,8 @@ void TestCompletionDialog::betterEntriesFromAnotherCopyAreShown() {
     QCOMPARE(fx.label("recordName")->text(), u"別の人"_s);
     QCOMPARE(fx.session->records()[1], other[1]);
     QCOMPARE(fx.session->records()[6], other[6]);
-    const ReadResult<RecordText> read = readRecordFile(fx.folder().recordFile());
-    QCOMPARE(read.status, ReadStatus::Ok);
+    const Result<RecordText> read = readRecordFile(fx.folder().recordFile());
+    QCOMPARE(read.status, Status::Ok);
     QVERIFY(read.value.table == fx.session->records());
 }
 
@@ -450,8 +450,8 @@ void TestCompletionDialog::damagedRecordFileIsSaidAndKept() {
         fx.move(Qt::Key_Right);
     QCOMPARE(fx.platform.messages.size(), std::size_t(1));
     QCOMPARE(readBytes(fx.path(u"tarvu.rec.bak"_s)), original);
-    const ReadResult<RecordText> back = readRecordFile(fx.folder().recordFile());
-    QCOMPARE(back.status, ReadStatus::Ok);
+    const Result<RecordText> back = readRecordFile(fx.folder().recordFile());
+    QCOMPARE(back.status, Status::Ok);
     QCOMPARE(back.value.table[1].moves, std::int16_t(4));
     QCOMPARE(back.value.table[7].moves, std::int16_t(77));
 }

@@ -128,7 +128,7 @@ void TestMergeButtons::shiftJisRecFile() {
     RecordTable local;
     local[1] = {QStringLiteral("2025/05/05"), QStringLiteral("08:00"), 20, QStringLiteral("me")};
     local[2] = {QStringLiteral("2025/05/06"), QStringLiteral("08:01"), 5, QStringLiteral("me")};
-    QVERIFY(saveRecordFile(m_fx->folder().recordFile(), local).ok);
+    QVERIFY(saveRecordFile(m_fx->folder().recordFile(), local).ok());
     QVERIFY(m_fx->session->loadRecords().messages.empty());
     QCOMPARE(records(), local);
     QByteArray rec = "\"2026/01/02\",\"10:11\",12,\"" + kYamada + kTarou + "\"\r\n" +
@@ -164,8 +164,8 @@ void TestMergeButtons::shiftJisMsdosFile() {
     QVERIFY(records()[1].name.startsWith(QStringLiteral("たろう")));
     QVERIFY(!records()[2].hasRecord());
     // The quote in the name cannot break the local file: it reads back as 100 whole records.
-    const ReadResult<RecordText> back = readRecordFile(m_fx->folder().recordFile());
-    QCOMPARE(back.status, ReadStatus::Ok);
+    const Result<RecordText> back = readRecordFile(m_fx->folder().recordFile());
+    QCOMPARE(back.status, Status::Ok);
     QCOMPARE(back.value.table[1].moves, std::int16_t(7));
     QCOMPARE(back.value.table[2].moves, std::int16_t(0));
     QCOMPARE(localFile().count("\r\n"), 100);
@@ -174,7 +174,7 @@ void TestMergeButtons::shiftJisMsdosFile() {
 void TestMergeButtons::ownFolderIsANoOp() {
     RecordTable local;
     local[3] = {QStringLiteral("2025/05/05"), QStringLiteral("08:00"), 20, QStringLiteral("me")};
-    QVERIFY(saveRecordFile(m_fx->folder().recordFile(), local).ok);
+    QVERIFY(saveRecordFile(m_fx->folder().recordFile(), local).ok());
     m_fx->start();
     const QByteArray before = localFile();
     const RecordTable table = records();

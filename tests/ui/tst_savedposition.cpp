@@ -439,7 +439,7 @@ void TestSavedPosition::saveMidMoveMatchesLog() {
         return p;
     }();
 
-    const ReadResult<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
+    const Result<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
     QVERIFY(r.ok());
     QCOMPARE(describe(r.value), describe(after));
 
@@ -466,7 +466,7 @@ void TestSavedPosition::saveMidMoveAtTheCountLimit() {
         // holds the count with the move in progress.
         QCOMPARE(f.label("moveCount")->text(), numberForm(count - (key == Qt::Key_Right)));
         f.trigger("savePosition");
-        const ReadResult<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
+        const Result<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
         QVERIFY(r.ok());
         QCOMPARE(int(r.value.moveCount), count);
         f.tick();
@@ -575,7 +575,7 @@ void TestSavedPosition::escIgnoredDuringMoveThenSavesAndEnds() {
     QVERIFY(!f.timer("animationTimer")->isActive());
     QCOMPARE(f.platform.store.value(kResumeFlag), QStringLiteral("1"));
     QVERIFY(f.platform.messages.empty());
-    const ReadResult<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
+    const Result<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
     QVERIFY(r.ok());
     QCOMPARE(describe(r.value), describe(positionOnBoard(f)));
     QCOMPARE(r.value.log.letters(), QStringLiteral("RRRD"));
@@ -616,7 +616,7 @@ void TestSavedPosition::escDuringReplayCutsLogAndResumes() {
     f.key(Qt::Key_Escape);
     QCOMPARE(f.platform.endCalls, 1);
     QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
-    const ReadResult<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
+    const Result<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
     QVERIFY(r.ok());
     QCOMPARE(r.value.log.letters(), QStringLiteral("RRR"));
     QCOMPARE(r.value.moveCount, std::int16_t(3)); // the moves replayed

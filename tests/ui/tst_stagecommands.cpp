@@ -75,7 +75,7 @@ void fillRecords(test::GameFixture& fx) {
     t[2] = {u"2026/12/20"_s, u"09:05"_s, 30, u"山田"_s};
     t[3] = {u"2026/01/02"_s, u"23:59"_s, 7, u"Bob, Jr."_s};
     t[4] = {u"2026/12/20"_s, u"09:05"_s, 12345, u"山田"_s};
-    QVERIFY(saveRecordFile(fx.folder().recordFile(), t).ok);
+    QVERIFY(saveRecordFile(fx.folder().recordFile(), t).ok());
     QVERIFY(writeBytes(fx.path(u"tarvu.3"_s), "\"RRRR\"\r\n"));
     QVERIFY(writeBytes(fx.path(u"tarvu.5"_s), "\"RRRR\"\r\n"));
     QVERIFY(QDir(fx.dir.path()).mkdir(u"tarvu.2"_s));

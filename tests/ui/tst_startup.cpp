@@ -208,7 +208,7 @@ void TestStartup::startStage() {
             if (n != skip)
                 t[n] = {QStringLiteral("2026/01/02"), QStringLiteral("10:00:00"),
                         std::int16_t(n + 10), QStringLiteral("A")};
-        QVERIFY(saveRecordFile(f.folder().recordFile(), t).ok);
+        QVERIFY(saveRecordFile(f.folder().recordFile(), t).ok());
     }
     if (resumeFlag)
         f.platform.store.insert(QStringLiteral("Panic/taihenda"), QStringLiteral("1"));

@@ -75,18 +75,18 @@ struct StageFile {
 };
 
 std::optional<StageFile> readStageFile(const QString& path, QString* error) {
-    const ReadResult<TextFile> f = readTextFile(path, kStageFileLimit);
+    const tarvu::Result<TextFile> f = readTextFile(path, kStageFileLimit);
     if (!f.ok()) {
-        *error = QStringLiteral("cannot read \"%1\": %2")
-                     .arg(path, f.status == ReadStatus::Missing ? QStringLiteral("no such file")
-                                                                : f.error);
+        *error =
+            QStringLiteral("cannot read \"%1\": %2")
+                .arg(path, f.status == Status::Missing ? QStringLiteral("no such file") : f.error);
         return std::nullopt;
     }
     StageFile sf;
     for (const QString& line : splitLines(f.value.text)) {
-        StageLine sl = parseStageLine(line);
-        sf.stages.push_back(sl.stage);
-        sf.reasons.push_back(sl.reason);
+        tarvu::Result<Stage> sl = parseStageLine(line);
+        sf.stages.push_back(sl.ok() ? std::optional<Stage>(sl.value) : std::nullopt);
+        sf.reasons.push_back(sl.error);
     }
     return sf;
 }
@@ -118,7 +118,7 @@ int runCheck(const QStringList& args) {
             out(QStringLiteral("line %1: malformed: %2\n").arg(n).arg(sf->reasons[i]));
             continue;
         }
-        const Result r = solver.solve(*sf->stages[i]);
+        const solve::Result r = solver.solve(*sf->stages[i]);
         total += r.explored;
         Options walk;
         walk.slides = false;
@@ -184,13 +184,15 @@ int runSolve(const QStringList& args) {
     if (!dir.isEmpty() && !QFileInfo(dir).isDir())
         return fail(QStringLiteral("\"%1\" is no folder").arg(dir));
     const QString path = file.isEmpty() ? defaultStageFile() : file;
-    const ReadResult<Stage> sr = readStage(path, *stage);
+    const tarvu::Result<Stage> sr = readStage(path, *stage);
+    if (sr.status == Status::Missing)
+        return fail(QStringLiteral("cannot read \"%1\": no such file").arg(path), kProblem);
     if (!sr.ok())
         return fail(sr.error, kProblem);
     Solver solver;
     Options o;
     o.keepPath = true;
-    const Result r = solver.solve(sr.value, o);
+    const solve::Result r = solver.solve(sr.value, o);
     if (r.outcome != Outcome::Solved)
         return fail(QStringLiteral("stage %1 is unsolvable (%2 positions explored)")
                         .arg(*stage)
@@ -203,9 +205,10 @@ int runSolve(const QStringList& args) {
             .arg(QString::fromStdString(r.path)));
     if (!dir.isEmpty()) {
         const QString target = GameFolder(QDir(dir).absolutePath()).solutionFile(*stage);
-        const WriteResult w = writeSolutionFile(target, MoveLog(QString::fromStdString(r.path)));
-        if (!w.ok)
-            return fail(QStringLiteral("cannot write \"%1\": %2").arg(target, w.reason), kProblem);
+        const tarvu::Result<void> w =
+            writeSolutionFile(target, MoveLog(QString::fromStdString(r.path)));
+        if (!w.ok())
+            return fail(w.error, kProblem);
         out(QStringLiteral("written to %1\n").arg(GameFolder::shown(target)));
     }
     return kOk;

@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/positionfile.h"
 
-#include "core/gamefolder.h"
-
-#include <QFileInfo>
-
 #include <limits>
 
 namespace tarvu {
@@ -36,29 +32,26 @@ std::optional<long long> numberIn(FieldReader& r, long long lo, long long hi, bo
 
 } // namespace
 
-ReadResult<SavedPosition> readPositionFile(const QString& path) {
-    const QString fileName = GameFolder::shown(path);
-    const ReadResult<TextFile> f = readTextFile(path, kMoveFileLimit);
-    if (f.status == ReadStatus::Missing)
-        return {};
-    if (f.status == ReadStatus::Unreadable)
-        return {ReadStatus::Unreadable,
-                {},
-                QStringLiteral("ファイル「%1」を読み込めませんでした。\n（%2）")
-                    .arg(fileName, f.error)};
+Result<SavedPosition> readPositionFile(const QString& path) {
+    const QString fileName = shownPath(path);
+    const Result<TextFile> f = readTextFile(path, kMoveFileLimit);
+    if (f.status == Status::Missing)
+        return Result<SavedPosition>::missing();
+    if (f.status == Status::Unreadable)
+        return Result<SavedPosition>::unreadable(
+            QStringLiteral("ファイル「%1」を読み込めませんでした。\n（%2）")
+                .arg(fileName, f.error));
     return parsePositionText(f.value.text, fileName);
 }
 
-ReadResult<SavedPosition> parsePositionText(const QString& text, const QString& fileName) {
+Result<SavedPosition> parsePositionText(const QString& text, const QString& fileName) {
     bool ended = false;
     auto damaged = [&](QString what) {
         if (ended)
             what = QStringLiteral("ファイルが途中で終わっています");
-        return ReadResult<SavedPosition>{
-            ReadStatus::Unreadable,
-            {},
+        return Result<SavedPosition>::unreadable(
             QStringLiteral("ファイル「%1」が壊れているため、回復できません。\n（%2）")
-                .arg(fileName, what)};
+                .arg(fileName, what));
     };
     constexpr long long kMaxCount = std::numeric_limits<std::int16_t>::max();
     FieldReader r(text);
@@ -93,13 +86,17 @@ ReadResult<SavedPosition> parsePositionText(const QString& text, const QString& 
     if (log->text.size() > MoveLog::kMaxLetters)
         return damaged(QStringLiteral("手順が長すぎます"));
     p.log = MoveLog(log->text);
-    return {ReadStatus::Ok, p, {}};
+    return Result<SavedPosition>::done(p);
 }
 
-WriteResult writePositionFile(const QString& path, const SavedPosition& p) {
+Result<void> writePositionFile(const QString& path, const SavedPosition& p) {
     static_assert(MoveLog::kMaxLetters + 1024 <= kMoveFileLimit,
                   "a position holding the longest log must read back");
-    return writeTextFileAtomic(path, formatPosition(p), kMoveFileLimit);
+    Result<void> w = writeTextFileAtomic(path, formatPosition(p), kMoveFileLimit);
+    if (!w.ok())
+        w.error = QStringLiteral("現在の状態をファイル「%1」に記録できませんでした。\n（%2）")
+                      .arg(shownPath(path), w.error);
+    return w;
 }
 
 } // namespace tarvu

@@ -26,12 +26,12 @@ QString formatPosition(const SavedPosition& p);
 // Reads and checks the whole file before anything may use it: stage 1..100, move count
 // 0..32767, types 0..12, a character cell 0..16 that holds a tile unless it is 16, and a log of
 // only U, D, L, R no longer than the game keeps. Only the order of the fields matters.
-ReadResult<SavedPosition> readPositionFile(const QString& path);
+Result<SavedPosition> readPositionFile(const QString& path);
 
 // The same checks on text already read; fileName names the file in the messages.
-ReadResult<SavedPosition> parsePositionText(const QString& text, const QString& fileName);
+Result<SavedPosition> parsePositionText(const QString& text, const QString& fileName);
 
-// Replaces the file atomically; on failure the old file stays whole.
-WriteResult writePositionFile(const QString& path, const SavedPosition& p);
+// Replaces the file atomically; on failure the old file stays whole, and the error names it.
+Result<void> writePositionFile(const QString& path, const SavedPosition& p);
 
 } // namespace tarvu

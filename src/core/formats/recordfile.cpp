@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/recordfile.h"
 
-#include "core/gamefolder.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -92,9 +90,8 @@ QString backupPathFor(const QString& path, const QByteArray& bytes) {
     if (!QFileInfo::exists(plain) && !QFileInfo(plain).isSymLink())
         return plain;
     // A link is no copy: it may name anything, and what it names can change.
-    const ReadResult<TextFile> existing = QFileInfo(plain).isSymLink()
-                                              ? ReadResult<TextFile>{}
-                                              : readTextFile(plain, kRecordFileLimit);
+    const Result<TextFile> existing =
+        QFileInfo(plain).isSymLink() ? Result<TextFile>{} : readTextFile(plain, kRecordFileLimit);
     if (existing.ok() && existing.value.bytes == bytes)
         return plain; // this very content is already kept
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -124,70 +121,59 @@ QString formatRecordFile(const RecordTable& t) {
     return s;
 }
 
-ReadResult<RecordText> readRecordFile(const QString& path) {
-    ReadResult<RecordText> r;
-    const ReadResult<TextFile> f = readTextFile(path, kRecordFileLimit);
-    r.status = f.status;
-    if (f.status == ReadStatus::Unreadable)
-        r.error = QStringLiteral("記録ファイル「%1」を読み込めません。\n（%2）")
-                      .arg(GameFolder::shown(path), f.error);
-    else if (f.ok())
-        r.value = readRecordText(f.value.text);
-    return r;
+Result<RecordText> readRecordFile(const QString& path) {
+    const Result<TextFile> f = readTextFile(path, kRecordFileLimit);
+    if (f.status == Status::Unreadable)
+        return Result<RecordText>::unreadable(
+            QStringLiteral("記録ファイル「%1」を読み込めません。\n（%2）")
+                .arg(shownPath(path), f.error));
+    if (f.status == Status::Missing)
+        return Result<RecordText>::missing();
+    return Result<RecordText>::done(readRecordText(f.value.text));
 }
 
-RecordSave saveRecordFile(const QString& path, const RecordTable& table) {
-    RecordSave save;
-    const QString shown = GameFolder::shown(path);
-    const ReadResult<TextFile> disk = readTextFile(path, kRecordFileLimit);
-    if (disk.status == ReadStatus::Unreadable) {
-        save.error = QStringLiteral("記録ファイル「%1」を読み込めないため、記録を保存できません。\n"
-                                    "（%2）\n記録は、ゲームを終えるまでは覚えています。")
-                         .arg(shown, disk.error);
-        return save;
-    }
+Result<SavedRecords> saveRecordFile(const QString& path, const RecordTable& table) {
+    using Save = Result<SavedRecords>;
+    const QString shown = shownPath(path);
+    const Result<TextFile> disk = readTextFile(path, kRecordFileLimit);
+    if (disk.status == Status::Unreadable)
+        return Save::unreadable(
+            QStringLiteral("記録ファイル「%1」を読み込めないため、記録を保存できません。\n"
+                           "（%2）\n記録は、ゲームを終えるまでは覚えています。")
+                .arg(shown, disk.error));
     // Checked before the backup too: a backup made for a file that is then not written is no use.
-    if (const QString refusal = writeRefusal(path); !refusal.isEmpty()) {
-        save.error = writeFailedMessage(shown, refusal);
-        return save;
-    }
-    if (const QString refusal = folderRefusal(QFileInfo(path).absolutePath()); !refusal.isEmpty()) {
-        save.error = writeFailedMessage(shown, refusal);
-        return save;
-    }
-    save.table = table;
+    if (const Result<void> refusal = writeRefusal(path); !refusal.ok())
+        return Save::writeFailed(writeFailedMessage(shown, refusal.error));
+    if (const Result<void> refusal = folderRefusal(QFileInfo(path).absolutePath()); !refusal.ok())
+        return Save::writeFailed(writeFailedMessage(shown, refusal.error));
+    SavedRecords saved{table, {}};
     if (disk.ok()) {
         const RecordText onDisk = readRecordText(disk.value.text);
         for (int stage = 1; stage <= kStageCount; ++stage)
-            if (isBetterRecord(onDisk.table[stage].moves, save.table[stage].moves))
-                save.table[stage] = onDisk.table[stage];
+            if (isBetterRecord(onDisk.table[stage].moves, saved.table[stage].moves))
+                saved.table[stage] = onDisk.table[stage];
         if (!onDisk.unreadStages.empty()) {
             const QString backup = backupPathFor(path, disk.value.bytes);
             if (!QFileInfo::exists(backup)) {
                 // The copy is never readable by more people than the damaged file was.
-                const WriteResult copied =
+                const Result<void> copied =
                     writeFileAtomic(backup, disk.value.bytes, kRecordFileLimit,
                                     QFileInfo(path).permissions() & kAnyPermissions);
-                if (!copied.ok) {
-                    save.error =
+                if (!copied.ok())
+                    return Save::writeFailed(
                         QStringLiteral("記録ファイル「%1」は一部が壊れているため、元のファイルを"
                                        "「%2」として残してから書き直すところでしたが、"
                                        "残せませんでした。\n（%3）\n記録は保存していません。")
-                            .arg(shown, GameFolder::shown(backup), copied.reason);
-                    return save;
-                }
+                            .arg(shown, shownPath(backup), copied.error));
             }
-            save.backup = QFileInfo(backup).fileName();
+            saved.backup = QFileInfo(backup).fileName();
         }
     }
-    const WriteResult written =
-        writeTextFileAtomic(path, formatRecordFile(save.table), kRecordFileLimit);
-    if (!written.ok) {
-        save.error = writeFailedMessage(shown, written.reason);
-        return save;
-    }
-    save.ok = true;
-    return save;
+    const Result<void> written =
+        writeTextFileAtomic(path, formatRecordFile(saved.table), kRecordFileLimit);
+    if (!written.ok())
+        return Save::writeFailed(writeFailedMessage(shown, written.error));
+    return Save::done(std::move(saved));
 }
 
 QString stageRanges(const std::vector<int>& stages) {
@@ -202,13 +188,6 @@ QString stageRanges(const std::vector<int>& stages) {
         i = j + 1;
     }
     return parts.join(QStringLiteral(", "));
-}
-
-QString writeFailedMessage(const QString& fileName, const QString& reason) {
-    QString m = QStringLiteral("ファイル「%1」に書き込めませんでした。").arg(fileName);
-    if (!reason.isEmpty())
-        m += u'\n' + reason;
-    return m;
 }
 
 } // namespace tarvu

@@ -27,13 +27,12 @@ RecordText readRecordText(const QString& text);
 // Exactly 100 lines, each "date","time",count,"name" and CR LF.
 QString formatRecordFile(const RecordTable& t);
 
-// The record file at `path`. Missing: an empty table, and no file is made.
-ReadResult<RecordText> readRecordFile(const QString& path);
+// The record file at `path`. Missing: an empty table, and no file is made. Unreadable: the error
+// names the file.
+Result<RecordText> readRecordFile(const QString& path);
 
-struct [[nodiscard]] RecordSave {
-    bool ok = false;
-    RecordTable table; // ok: what the file now holds (the table given, or a better entry from disk)
-    QString error;     // a message for the player naming the file
+struct SavedRecords {
+    RecordTable table; // what the file now holds (the table given, or a better entry from disk)
     QString backup;    // the name of the copy kept of a damaged file, when one was made
 };
 
@@ -43,12 +42,10 @@ struct [[nodiscard]] RecordSave {
 // - a file that cannot be read is never replaced;
 // - a damaged file is first copied whole beside itself ("tarvu.rec.bak", or a dated name when
 //   that is taken), and is not replaced when the copy cannot be made.
-RecordSave saveRecordFile(const QString& path, const RecordTable& table);
+// The error names the file and says that nothing was saved.
+Result<SavedRecords> saveRecordFile(const QString& path, const RecordTable& table);
 
 // The stages of a list as the player reads them: "5, 17, 51～100".
 QString stageRanges(const std::vector<int>& stages);
-
-// The message for an "エラー" box when a data file could not be written.
-QString writeFailedMessage(const QString& fileName, const QString& reason);
 
 } // namespace tarvu

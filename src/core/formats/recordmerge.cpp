@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/recordmerge.h"
 
-#include "core/gamefolder.h"
-
 #include <algorithm>
 #include <limits>
 
@@ -153,23 +151,23 @@ RecordTable mergeTables(const RecordTable& local, const std::vector<IncomingReco
     return t;
 }
 
-MergeOutcome mergeRecordFile(const QString& recordFile, RecordTable& table,
+Result<void> mergeRecordFile(const QString& recordFile, RecordTable& table,
                              const QString& sourcePath, MergeSource s) {
-    const ReadResult<TextFile> in = readTextFile(sourcePath, kRecordFileLimit);
-    if (in.status == ReadStatus::Missing)
-        return {MergeStatus::Missing, {}};
-    if (in.status == ReadStatus::Unreadable)
-        return {MergeStatus::Unreadable,
-                QStringLiteral("ファイル「%1」を読み込めませんでした。\n（%2）")
-                    .arg(GameFolder::shown(sourcePath), in.error)};
+    const Result<TextFile> in = readTextFile(sourcePath, kRecordFileLimit);
+    if (in.status == Status::Missing)
+        return Result<void>::missing();
+    if (in.status == Status::Unreadable)
+        return Result<void>::unreadable(
+            QStringLiteral("ファイル「%1」を読み込めませんでした。\n（%2）")
+                .arg(shownPath(sourcePath), in.error));
     const std::vector<IncomingRecord> incoming = s == MergeSource::MsDos
                                                      ? parseIncomingMsdos(in.value.text)
                                                      : parseIncomingRec(in.value.text);
-    const RecordSave save = saveRecordFile(recordFile, mergeTables(table, incoming));
-    if (!save.ok)
-        return {MergeStatus::WriteFailed, save.error};
-    table = save.table;
-    return {MergeStatus::Done, {}};
+    Result<SavedRecords> save = saveRecordFile(recordFile, mergeTables(table, incoming));
+    if (!save.ok())
+        return Result<void>::writeFailed(save.error);
+    table = std::move(save.value.table);
+    return Result<void>::done();
 }
 
 } // namespace tarvu

@@ -69,17 +69,12 @@ std::vector<IncomingRecord> parseIncomingMsdos(const QString& text);
 // better (isBetterRecord).
 RecordTable mergeTables(const RecordTable& local, const std::vector<IncomingRecord>& incoming);
 
-enum class MergeStatus { Done, Missing, Unreadable, WriteFailed };
-struct [[nodiscard]] MergeOutcome {
-    MergeStatus status = MergeStatus::Done;
-    QString error; // for Unreadable and WriteFailed: a message for the player
-};
-
 // Reads the whole incoming file first, decides every stage in memory, then replaces the local
 // record file once, atomically (saveRecordFile). The table changes only when that write
 // succeeded, so a short or damaged file, or the program's own folder named as the source, can
-// never cost a record.
-MergeOutcome mergeRecordFile(const QString& recordFile, RecordTable& table,
+// never cost a record. Missing when there is no incoming file; Unreadable when it cannot be read;
+// WriteFailed when the local record file could not be saved.
+Result<void> mergeRecordFile(const QString& recordFile, RecordTable& table,
                              const QString& sourcePath, MergeSource s);
 
 } // namespace tarvu

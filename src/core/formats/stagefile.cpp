@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/stagefile.h"
 
-#include "core/gamefolder.h"
-
-#include <QFileInfo>
-
 namespace tarvu {
 
-StageLine parseStageLine(const QString& line) {
+Result<Stage> parseStageLine(const QString& line) {
     // Numbers are separated by a comma or by blanks: blanks around a number are ignored, and a
     // blank ends a number just as a comma does.
     std::vector<long long> numbers;
@@ -23,8 +19,8 @@ StageLine parseStageLine(const QString& line) {
     while (i < n) {
         if (line.at(i) == u',') {
             if (expectNumber)
-                return {std::nullopt,
-                        QStringLiteral("%1 番目の数値がありません。").arg(numbers.size() + 1)};
+                return Result<Stage>::unreadable(
+                    QStringLiteral("%1 番目の数値がありません。").arg(numbers.size() + 1));
             expectNumber = true;
             ++i;
             skipBlanks();
@@ -40,9 +36,9 @@ StageLine parseStageLine(const QString& line) {
             qsizetype end = j;
             while (end < n && line.at(end) != u',' && !isBlank(end))
                 ++end;
-            return {std::nullopt,
-                    QStringLiteral("%1 番目の項目「%2」は数値ではありません。")
-                        .arg(QString::number(numbers.size() + 1), line.mid(i, end - i).left(12))};
+            return Result<Stage>::unreadable(
+                QStringLiteral("%1 番目の項目「%2」は数値ではありません。")
+                    .arg(QString::number(numbers.size() + 1), line.mid(i, end - i).left(12)));
         }
         numbers.push_back(line.mid(i, j - i).toLongLong());
         i = j;
@@ -52,61 +48,49 @@ StageLine parseStageLine(const QString& line) {
             break;
     }
     if (numbers.size() > 17)
-        return {std::nullopt, QStringLiteral("数値が 17 個より多くあります。")};
+        return Result<Stage>::unreadable(QStringLiteral("数値が 17 個より多くあります。"));
     if (numbers.size() != 17)
-        return {std::nullopt,
-                QStringLiteral("数値が %1 個あります（17 個必要です）。").arg(numbers.size())};
+        return Result<Stage>::unreadable(
+            QStringLiteral("数値が %1 個あります（17 個必要です）。").arg(numbers.size()));
     if (expectNumber)
-        return {std::nullopt, QStringLiteral("行の終わりに余分なカンマがあります。")};
+        return Result<Stage>::unreadable(QStringLiteral("行の終わりに余分なカンマがあります。"));
     Stage s;
     for (int k = 0; k < 16; ++k) {
         if (!isTileType(int(numbers[std::size_t(k)])))
-            return {std::nullopt,
-                    QStringLiteral("セル %1 のタイルの種類 %2 は 0～12 の範囲外です。")
-                        .arg(QString::number(k), QString::number(numbers[k]))};
+            return Result<Stage>::unreadable(
+                QStringLiteral("セル %1 のタイルの種類 %2 は 0～12 の範囲外です。")
+                    .arg(QString::number(k), QString::number(numbers[k])));
         s.types[k] = std::int16_t(numbers[k]);
     }
     if (numbers[16] < 0 || numbers[16] > 15)
-        return {std::nullopt,
-                QStringLiteral("開始位置 %1 は 0～15 の範囲外です。").arg(numbers[16])};
+        return Result<Stage>::unreadable(
+            QStringLiteral("開始位置 %1 は 0～15 の範囲外です。").arg(numbers[16]));
     s.start = std::int16_t(numbers[16]);
     if (s.types[s.start] == kEmpty)
-        return {std::nullopt,
-                QStringLiteral("開始位置のセル %1 にタイルがありません。").arg(s.start)};
-    return {s, {}};
+        return Result<Stage>::unreadable(
+            QStringLiteral("開始位置のセル %1 にタイルがありません。").arg(s.start));
+    return Result<Stage>::done(s);
 }
 
-ReadResult<Stage> readStage(const QString& path, int stage) {
-    const QString name = GameFolder::shown(path);
-    ReadResult<Stage> r;
-    const ReadResult<TextFile> f = readTextFile(path, kStageFileLimit);
-    r.status = f.status;
-    if (f.status == ReadStatus::Missing) {
-        r.error = QStringLiteral("面データファイル「%1」が見つかりません。").arg(name);
-        return r;
-    }
-    if (f.status == ReadStatus::Unreadable) {
-        r.error =
-            QStringLiteral("面データファイル「%1」を読み込めません。\n（%2）").arg(name, f.error);
-        return r;
-    }
+Result<Stage> readStage(const QString& path, int stage) {
+    const QString name = shownPath(path);
+    const Result<TextFile> f = readTextFile(path, kStageFileLimit);
+    if (f.status == Status::Missing)
+        return Result<Stage>::missing();
+    if (f.status == Status::Unreadable)
+        return Result<Stage>::unreadable(
+            QStringLiteral("面データファイル「%1」を読み込めません。\n（%2）").arg(name, f.error));
     const std::vector<QString> lines = splitLines(f.value.text);
-    if (stage < 1 || std::size_t(stage) > lines.size()) {
-        r.status = ReadStatus::Unreadable;
-        r.error = QStringLiteral("面データファイル「%1」に第 %2 行（第 %2 面）がありません。")
-                      .arg(name, QString::number(stage));
-        return r;
-    }
-    const StageLine line = parseStageLine(lines[std::size_t(stage - 1)]);
-    if (!line.stage) {
-        r.status = ReadStatus::Unreadable;
-        r.error =
+    if (stage < 1 || std::size_t(stage) > lines.size())
+        return Result<Stage>::unreadable(
+            QStringLiteral("面データファイル「%1」に第 %2 行（第 %2 面）がありません。")
+                .arg(name, QString::number(stage)));
+    Result<Stage> line = parseStageLine(lines[std::size_t(stage - 1)]);
+    if (!line.ok())
+        line.error =
             QStringLiteral("面データファイル「%1」の第 %2 行（第 %2 面）が正しくありません：%3")
-                .arg(name, QString::number(stage), line.reason);
-        return r;
-    }
-    r.value = *line.stage;
-    return r;
+                .arg(name, QString::number(stage), line.error);
+    return line;
 }
 
 } // namespace tarvu

@@ -7,21 +7,15 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace tarvu {
 
-struct StageLine {
-    std::optional<Stage> stage;
-    QString reason; // why the line is not a valid stage (for the player)
-};
-
 // One line: 17 numbers separated by commas or blanks; tile types 0..12; a start cell 0..15 that
-// holds a tile.
-StageLine parseStageLine(const QString& line);
+// holds a tile. Unreadable when it is not a valid stage, with the reason (the caller names the
+// file and the line around it).
+Result<Stage> parseStageLine(const QString& line);
 
-// Stage `stage` (line `stage`, counted from 1) of the stage file at `path`. The error names the
-// file and the line.
-ReadResult<Stage> readStage(const QString& path, int stage);
+// Stage `stage` (line `stage`, counted from 1) of the stage file at `path`. Missing when there is
+// no stage file; Unreadable with an error naming the file and the line.
+Result<Stage> readStage(const QString& path, int stage);
 
 } // namespace tarvu

@@ -130,37 +130,30 @@ QString tooLargeReason(qint64 size, qint64 limit) {
 
 } // namespace
 
-ReadStatus checkReadable(const QString& path, qint64 limit, QString* reason) {
+Result<void> checkReadable(const QString& path, qint64 limit) {
     const QFileInfo info(path); // follows links
     if (!info.exists()) {
-        if (info.isSymLink()) {
-            if (reason)
-                *reason = QStringLiteral("リンク先のファイルがありません");
-            return ReadStatus::Unreadable;
-        }
-        return ReadStatus::Missing;
+        if (info.isSymLink())
+            return Result<void>::unreadable(QStringLiteral("リンク先のファイルがありません"));
+        return Result<void>::missing();
     }
-    if (!info.isFile()) {
-        if (reason)
-            *reason = notRegularReason();
-        return ReadStatus::Unreadable;
-    }
-    if (info.size() > limit) {
-        if (reason)
-            *reason = tooLargeReason(info.size(), limit);
-        return ReadStatus::Unreadable;
-    }
-    return ReadStatus::Ok;
+    if (!info.isFile())
+        return Result<void>::unreadable(notRegularReason());
+    if (info.size() > limit)
+        return Result<void>::unreadable(tooLargeReason(info.size(), limit));
+    return Result<void>::done();
 }
 
-ReadResult<TextFile> readTextFile(const QString& path, qint64 limit) {
-    ReadResult<TextFile> r;
-    r.status = checkReadable(path, limit, &r.error);
-    if (r.status != ReadStatus::Ok)
+Result<TextFile> readTextFile(const QString& path, qint64 limit) {
+    Result<TextFile> r;
+    const Result<void> readable = checkReadable(path, limit);
+    r.status = readable.status;
+    r.error = readable.error;
+    if (!readable.ok())
         return r;
     QFile f(path);
     auto unreadable = [&r](const QString& reason) {
-        r.status = ReadStatus::Unreadable;
+        r.status = Status::Unreadable;
         r.error = reason;
         r.value = {};
         return r;
@@ -176,13 +169,13 @@ ReadResult<TextFile> readTextFile(const QString& path, qint64 limit) {
     return r;
 }
 
-QString writeRefusal(const QString& path) {
+Result<void> writeRefusal(const QString& path) {
     const QFileInfo info(path);
     if (info.isSymLink())
-        return QStringLiteral("リンクになっています");
+        return Result<void>::writeFailed(QStringLiteral("リンクになっています"));
     if (info.exists() && !info.isFile())
-        return notRegularReason();
-    return {};
+        return Result<void>::writeFailed(notRegularReason());
+    return Result<void>::done();
 }
 
 namespace {
@@ -201,23 +194,25 @@ QString tooLargeToReadReason(qint64 size, qint64 limit) {
 
 #ifdef Q_OS_UNIX
 
-QString folderRefusal(const QString& folder) {
+Result<void> folderRefusal(const QString& folder) {
     const QByteArray name = QFile::encodeName(folder);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return {}; // nothing to write into: every write says so on its own
+        return Result<void>::done(); // nothing to write into: every write says so on its own
     if (::access(name.constData(), W_OK) != 0)
-        return {};
+        return Result<void>::done();
     const uid_t me = ::geteuid();
     struct stat link {};
     const bool foreignLink = ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode) &&
                              link.st_uid != me && link.st_uid != 0;
     const QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
     if (st.st_uid != me || foreignLink)
-        return QStringLiteral("フォルダ「%1」がほかのユーザーのものです").arg(shown);
+        return Result<void>::writeFailed(
+            QStringLiteral("フォルダ「%1」がほかのユーザーのものです").arg(shown));
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return QStringLiteral("フォルダ「%1」にほかのユーザーも書き込めます").arg(shown);
-    return {};
+        return Result<void>::writeFailed(
+            QStringLiteral("フォルダ「%1」にほかのユーザーも書き込めます").arg(shown));
+    return Result<void>::done();
 }
 
 namespace {
@@ -267,14 +262,14 @@ bool writeAll(int fd, const QByteArray& bytes) {
 
 } // namespace
 
-WriteResult writeFileAtomic(const QString& path, const QByteArray& bytes, qint64 readLimit,
-                            QFileDevice::Permissions noLooserThan) {
+Result<void> writeFileAtomic(const QString& path, const QByteArray& bytes, qint64 readLimit,
+                             QFileDevice::Permissions noLooserThan) {
     if (bytes.size() > readLimit)
-        return {false, tooLargeToReadReason(bytes.size(), readLimit)};
-    if (const QString refusal = folderRefusal(folderOf(path)); !refusal.isEmpty())
-        return {false, refusal};
-    if (const QString refusal = writeRefusal(path); !refusal.isEmpty())
-        return {false, refusal};
+        return Result<void>::writeFailed(tooLargeToReadReason(bytes.size(), readLimit));
+    if (Result<void> refusal = folderRefusal(folderOf(path)); !refusal.ok())
+        return refusal;
+    if (Result<void> refusal = writeRefusal(path); !refusal.ok())
+        return refusal;
     const QByteArray target = QFile::encodeName(path);
     // The replacement keeps the mode of the file it replaces where that is tighter; the umask
     // applies on top, as for any new file.
@@ -288,15 +283,15 @@ WriteResult writeFileAtomic(const QString& path, const QByteArray& bytes, qint64
         temp = target + '.' + randomSuffix();
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
-            return {false, systemReason(errno)};
+            return Result<void>::writeFailed(systemReason(errno));
     }
     if (fd < 0)
-        return {false, systemReason(EEXIST)};
+        return Result<void>::writeFailed(systemReason(EEXIST));
     auto fail = [&](int error) {
         if (fd >= 0)
             ::close(fd);
         ::unlink(temp.constData());
-        return WriteResult{false, systemReason(error)};
+        return Result<void>::writeFailed(systemReason(error));
     };
     // Every failure of the data on its way to the disk (a full disk, a quota) shows here, before
     // the old file is touched.
@@ -308,9 +303,9 @@ WriteResult writeFileAtomic(const QString& path, const QByteArray& bytes, qint64
         return fail(errno);
     // A link put in its place meanwhile is refused too; rename would replace the link, not what
     // it names, but the player would find their file gone.
-    if (const QString refusal = writeRefusal(path); !refusal.isEmpty()) {
+    if (Result<void> refusal = writeRefusal(path); !refusal.ok()) {
         ::unlink(temp.constData());
-        return {false, refusal};
+        return refusal;
     }
     if (::rename(temp.constData(), target.constData()) != 0)
         return fail(errno);
@@ -321,39 +316,39 @@ WriteResult writeFileAtomic(const QString& path, const QByteArray& bytes, qint64
         (void)::fsync(dir);
         ::close(dir);
     }
-    return {true, {}};
+    return Result<void>::done();
 }
 
 #else
 
-QString folderRefusal(const QString&) {
-    return {};
+Result<void> folderRefusal(const QString&) {
+    return Result<void>::done();
 }
 
-WriteResult writeFileAtomic(const QString& path, const QByteArray& bytes, qint64 readLimit,
-                            QFileDevice::Permissions) {
+Result<void> writeFileAtomic(const QString& path, const QByteArray& bytes, qint64 readLimit,
+                             QFileDevice::Permissions) {
     if (bytes.size() > readLimit)
-        return {false, tooLargeToReadReason(bytes.size(), readLimit)};
-    if (const QString refusal = writeRefusal(path); !refusal.isEmpty())
-        return {false, refusal};
+        return Result<void>::writeFailed(tooLargeToReadReason(bytes.size(), readLimit));
+    if (Result<void> refusal = writeRefusal(path); !refusal.ok())
+        return refusal;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        return {false, f.errorString()};
+        return Result<void>::writeFailed(f.errorString());
     // The data sits in the device's buffer until flushed; commit() does not notice a failed
     // flush (disk full) and would rename an empty file over the old one, so flush first.
     if (f.write(bytes) != bytes.size() || !f.flush()) {
         const QString reason = f.errorString();
         f.cancelWriting();
-        return {false, reason};
+        return Result<void>::writeFailed(reason);
     }
     if (!f.commit())
-        return {false, f.errorString()};
-    return {true, {}};
+        return Result<void>::writeFailed(f.errorString());
+    return Result<void>::done();
 }
 
 #endif
 
-WriteResult writeTextFileAtomic(const QString& path, const QString& text, qint64 readLimit) {
+Result<void> writeTextFileAtomic(const QString& path, const QString& text, qint64 readLimit) {
     return writeFileAtomic(path, encodeText(text), readLimit);
 }
 

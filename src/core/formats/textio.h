@@ -3,6 +3,8 @@
 // The text conventions shared by every data file: 8-bit text with CR LF lines, comma-separated
 // fields, quoted texts without escaping, numbers in decimal; and how every file is read and
 // written: only regular files of a sane size, and always whole and atomically.
+#include "core/formats/result.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -35,27 +37,9 @@ inline constexpr QFileDevice::Permissions kAnyPermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
     QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
 
-enum class ReadStatus { Ok, Missing, Unreadable };
-
-// What every reader gives back: the value read, or why it could not be read.
-template <class T> struct ReadResult {
-    ReadStatus status = ReadStatus::Missing;
-    T value{};
-    // Unreadable: a message for the player naming the file (and the line) and what is wrong.
-    // readTextFile alone gives only the reason, for its callers to name the file around it.
-    QString error;
-    [[nodiscard]] bool ok() const { return status == ReadStatus::Ok; }
-};
-
-// What every writer gives back: whether the whole file was replaced, and if not, why.
-struct [[nodiscard]] WriteResult {
-    bool ok = false;
-    QString reason; // the system's reason, or why the writer refused
-};
-
 // Whether `path` can be read: Ok for a regular file (links followed) of at most `limit` bytes,
-// Missing when nothing is there, Unreadable otherwise with *reason telling why (for the player).
-ReadStatus checkReadable(const QString& path, qint64 limit, QString* reason = nullptr);
+// Missing when nothing is there, Unreadable otherwise with the reason (for the player).
+Result<void> checkReadable(const QString& path, qint64 limit);
 
 struct TextFile {
     QString text;
@@ -63,28 +47,29 @@ struct TextFile {
 };
 // Reads a whole file of at most `limit` bytes. Nothing but a regular file is opened, and never
 // more than the limit is read, so a file swapped for a device meanwhile is stopped there too.
-ReadResult<TextFile> readTextFile(const QString& path, qint64 limit);
+// Like every primitive here, its error is only the reason, for the caller to name the file.
+Result<TextFile> readTextFile(const QString& path, qint64 limit);
 
-// Why a writer must not replace `path`: empty when it may (nothing there, or a regular file that is
-// no link); else the reason. A link is never written through, whatever it names: in a folder
-// another user could reach, it could name any of the player's files.
-QString writeRefusal(const QString& path);
+// Whether a writer may replace `path`: Ok when it may (nothing there, or a regular file that is
+// no link); else WriteFailed with the reason. A link is never written through, whatever it names:
+// in a folder another user could reach, it could name any of the player's files.
+Result<void> writeRefusal(const QString& path);
 
-// Why the game must write nothing into `folder`: empty when the folder is the player's (owned by
-// the user the game runs as, and writable by nobody else), or when the game cannot write there
-// at all (a read-only folder, where every write fails on its own); else the reason. The same rule
-// as SSH's for ~/.ssh: whoever else may write there could put links or files there under the
-// game's names.
-QString folderRefusal(const QString& folder);
+// Whether the game may write into `folder`: Ok when the folder is the player's (owned by the
+// user the game runs as, and writable by nobody else), or when the game cannot write there at all
+// (a read-only folder, where every write fails on its own); else WriteFailed with the reason. The
+// same rule as SSH's for ~/.ssh: whoever else may write there could put links or files there under
+// the game's names.
+Result<void> folderRefusal(const QString& folder);
 
 // Replaces the whole file atomically: a failed or interrupted write leaves the old file whole, and
 // so does a write whose bytes (more than `readLimit`) the file's own reader would refuse. The data
 // is flushed to the disk and checked before the file is replaced. A new file is made with the
 // player's umask, and never looser than `noLooserThan` (a copy of another file keeps that file's
 // tighter mode).
-WriteResult writeFileAtomic(const QString& path, const QByteArray& bytes, qint64 readLimit,
-                            QFileDevice::Permissions noLooserThan = kAnyPermissions);
-WriteResult writeTextFileAtomic(const QString& path, const QString& text, qint64 readLimit);
+Result<void> writeFileAtomic(const QString& path, const QByteArray& bytes, qint64 readLimit,
+                             QFileDevice::Permissions noLooserThan = kAnyPermissions);
+Result<void> writeTextFileAtomic(const QString& path, const QString& text, qint64 readLimit);
 
 // Splits file text into its lines (CR LF, LF or CR), dropping the empty piece after a final break.
 std::vector<QString> splitLines(const QString& text);

@@ -24,10 +24,10 @@ bool idAt(const QByteArray& b, qsizetype at, const char (&id)[5]) {
 
 } // namespace
 
-ReadResult<WaveFormat> parseWave(const QByteArray& bytes) {
-    ReadResult<WaveFormat> r;
+Result<WaveFormat> parseWave(const QByteArray& bytes) {
+    Result<WaveFormat> r;
     auto damaged = [&r](const QString& reason) {
-        r.status = ReadStatus::Unreadable;
+        r.status = Status::Unreadable;
         r.error = reason;
         r.value = {};
         return r;
@@ -58,7 +58,7 @@ ReadResult<WaveFormat> parseWave(const QByteArray& bytes) {
             if (size == 0 || size % frame != 0)
                 return damaged(QStringLiteral("音のデータの長さが合いません"));
             f.dataBytes = size;
-            r.status = ReadStatus::Ok;
+            r.status = Status::Ok;
             r.value = f;
             return r;
         }
@@ -95,13 +95,15 @@ ReadResult<WaveFormat> parseWave(const QByteArray& bytes) {
     }
 }
 
-ReadResult<WaveFile> readWaveFile(const QString& path) {
-    ReadResult<WaveFile> r;
-    r.status = checkReadable(path, kSoundFileLimit, &r.error);
-    if (r.status != ReadStatus::Ok)
+Result<WaveFile> readWaveFile(const QString& path) {
+    Result<WaveFile> r;
+    const Result<void> readable = checkReadable(path, kSoundFileLimit);
+    r.status = readable.status;
+    r.error = readable.error;
+    if (!readable.ok())
         return r;
     auto unreadable = [&r](const QString& reason) {
-        r.status = ReadStatus::Unreadable;
+        r.status = Status::Unreadable;
         r.error = reason;
         r.value = {};
         return r;
@@ -115,7 +117,7 @@ ReadResult<WaveFile> readWaveFile(const QString& path) {
         return unreadable(file.errorString());
     if (r.value.bytes.size() > kSoundFileLimit)
         return unreadable(QStringLiteral("ファイルが大きすぎます"));
-    const ReadResult<WaveFormat> format = parseWave(r.value.bytes);
+    const Result<WaveFormat> format = parseWave(r.value.bytes);
     if (!format.ok())
         return unreadable(format.error);
     r.value.format = format.value;

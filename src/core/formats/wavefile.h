@@ -26,7 +26,7 @@ struct WaveFormat {
 // "fmt " chunk of format 1 (PCM) with matching block size and byte rate, then the "data" chunk,
 // whole within the bytes. Chunks before "data" must be of even, non-zero size, because the
 // library does not skip RIFF's pad byte and refuses empty chunks.
-ReadResult<WaveFormat> parseWave(const QByteArray& bytes);
+Result<WaveFormat> parseWave(const QByteArray& bytes);
 
 struct WaveFile {
     WaveFormat format;
@@ -35,6 +35,6 @@ struct WaveFile {
 // Reads and checks the sound file at `path`: Missing when nothing is there; Unreadable when it is
 // not a regular file, larger than kSoundFileLimit, cannot be read or is not a WAV file as
 // parseWave takes it.
-ReadResult<WaveFile> readWaveFile(const QString& path);
+Result<WaveFile> readWaveFile(const QString& path);
 
 } // namespace tarvu
