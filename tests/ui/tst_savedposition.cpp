@@ -190,9 +190,9 @@ private:
     // shared settings store, shown. Returns whether start-up left the animation timer running;
     // it is stopped then, so that the test drives the ticks.
     bool start(const QString& folder = QString());
-    QString path(const QString& name) const { return m_f->path(name); }
+    [[nodiscard]] QString path(const QString& name) const { return m_f->path(name); }
     void writeFile(const QString& name, const QByteArray& bytes);
-    QByteArray readFile(const QString& name) const;
+    [[nodiscard]] QByteArray readFile(const QString& name) const;
 
     std::unique_ptr<GameFixture> m_f;
 };
