@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/records.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tarvu {
 
 int RecordTable::firstStageWithoutRecord() const {
@@ -35,8 +37,8 @@ QString recordDateText(const QDateTime& now) {
 }
 
 QString recordTimeText(const QDateTime& now) {
-    // A 24-hour text, so that the first five characters always read hours and minutes.
-    return now.time().toString(QStringLiteral("hh:mm:ss")).left(5);
+    // Hours and minutes on the 24-hour clock, whatever the locale, as the older records have them.
+    return now.time().toString(u"hh:mm"_s);
 }
 
 RecordEntry makeRecord(const QDateTime& now, std::int16_t moves, const QString& playerName) {
@@ -72,10 +74,12 @@ QString stageListHeader() {
 }
 
 QString stageListLine(int stage, const RecordEntry& e, bool hasSolutionFile) {
-    const QString number = (QStringLiteral("   ") + QString::number(stage)).right(4);
+    // Right-aligned columns of four and five characters. Stage numbers (1 to 100) and recorded
+    // counts (1 to 32767, the readers drop the others) always fit.
+    const QString number = QString::number(stage).rightJustified(4);
     if (!e.hasRecord())
         return number + QStringLiteral("       記録なし");
-    const QString count = (QStringLiteral("    ") + QString::number(e.moves)).right(5);
+    const QString count = QString::number(e.moves).rightJustified(5);
     return number + count + (hasSolutionFile ? u'*' : u' ') + u' ' + e.date + QStringLiteral("  ") +
            e.time + QStringLiteral("  ") + e.name;
 }

@@ -256,46 +256,6 @@ bool Settings::setResumeAtStart(const QString& folder, bool resume) {
     return listStored && flagStored;
 }
 
-double leadingNumber(const QString& text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text.at(i) == u' ' || text.at(i) == u'\t'))
-        ++i;
-    const qsizetype start = i;
-    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
-        ++i;
-    qsizetype digits = 0;
-    while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text.at(i) == u'.') {
-        ++i;
-        while (i < n && text.at(i).unicode() < 128 && text.at(i).isDigit()) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0.0;
-    // An exponent counts only when digits follow it.
-    if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
-        qsizetype j = i + 1;
-        if (j < n && (text.at(j) == u'+' || text.at(j) == u'-'))
-            ++j;
-        const qsizetype expStart = j;
-        while (j < n && text.at(j).unicode() < 128 && text.at(j).isDigit())
-            ++j;
-        if (j > expStart)
-            i = j;
-    }
-    bool ok = false;
-    const double v = text.mid(start, i - start).toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return 0.0;
-    return v;
-}
-
 int roundToInt(double value) {
     if (std::isnan(value))
         return 0;

@@ -127,15 +127,16 @@ private:
     SettingsStore& m_store;
 };
 
-// The numbers in the store's texts.
+// The numbers in the store's texts. Numeric values are read with leadingNumber (textio.h).
+//
+// Window positions are stored in 1/1440 inch, the unit of the old Windows program's settings, so
+// that a settings file written by it, or by this program at another screen resolution, puts the
+// window in the same place. twipsToPixels and pixelsToTwipsText are the only conversions.
 inline constexpr double kTwipsPerInch = 1440.0;
 // The farthest a stored window position may put the window, in pixels either way: far beyond any
 // screen, yet small enough that no geometry worked out from it can overflow.
 inline constexpr int kMaxWindowCoordinate = 1'000'000;
 
-// The decimal number at the start of a text (blanks before it skipped, an optional sign, digits,
-// a fraction and an exponent), or 0 when the text does not start with one.
-double leadingNumber(const QString& text);
 // Rounds to the nearest integer, halves to even, kept within the int range.
 int roundToInt(double value);
 // A stored position in 1/1440 inch to whole pixels on a display of the given dots per inch,

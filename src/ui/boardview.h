@@ -84,7 +84,9 @@ private:
     int m_ticksShown = 0;
 };
 
-// The number form of the stage and move-count labels: one blank, then the digits.
+// The number form of the stage and move-count labels: the old program showed a number with the
+// blank that stands for the sign of a non-negative number, so " 12" for 12 and "-3" for -3. No
+// file stores this form; the window's pictures depend on it, since the digits start one blank in.
 QString numberForm(int n);
 
 } // namespace tarvu

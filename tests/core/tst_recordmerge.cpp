@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The record merge: the field splitter, the MS-DOS line, the decision rule and the file handling.
+// The record merge: the MS-DOS field split and line, the decision rule and the file handling.
 #include "core/formats/recordfile.h"
 #include "core/formats/recordmerge.h"
 #include "core/gamefolder.h"
@@ -28,9 +28,8 @@ RecordTable fullTable() {
 class TstRecordMerge : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void splitterFields_data();
-    void splitterFields();
-    void splitterPosition();
+    void msdosFieldSplit_data();
+    void msdosFieldSplit();
     void msdosCounts_data();
     void msdosCounts();
     void msdosLines_data();
@@ -52,53 +51,27 @@ private Q_SLOTS:
     void failedWriteChangesNothing();
 };
 
-void TstRecordMerge::splitterFields_data() {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QStringList>("results");
+void TstRecordMerge::msdosFieldSplit_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("fields");
     const QString e;
-    QTest::newRow("adjacent commas")
-        << QStringList{u"a,,b"_s, e, e} << QStringList{u"a"_s, e, u"b"_s};
-    QTest::newRow("trailing comma") << QStringList{u"a,"_s, e} << QStringList{u"a"_s, e};
-    QTest::newRow("empty argument continues")
-        << QStringList{u"a,b,c"_s, e, e} << QStringList{u"a"_s, u"b"_s, u"c"_s};
-    QTest::newRow("past the end") << QStringList{u"a,b"_s, e, e, e, e}
-                                  << QStringList{u"a"_s, u"b"_s, e, e, e};
-    QTest::newRow("before any text") << QStringList{e, e} << QStringList{e, e};
-    QTest::newRow("new text restarts")
-        << QStringList{u"a,b"_s, u"c,d"_s, e} << QStringList{u"a"_s, u"c"_s, u"d"_s};
+    QTest::newRow("adjacent commas") << u"a,,b"_s << QStringList{u"a"_s, e, u"b"_s};
+    QTest::newRow("trailing comma") << u"a,"_s << QStringList{u"a"_s, e};
+    QTest::newRow("every field") << u"a,b,c"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
+    QTest::newRow("nothing past the end") << u"a,b"_s << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("empty line") << e << QStringList{e};
     QTest::newRow("no trimming, no quoting")
-        << QStringList{u" a ,\"b,c\""_s, e, e} << QStringList{u" a "_s, u"\"b"_s, u"c\""_s};
-    QTest::newRow("lone comma") << QStringList{u","_s, e, e} << QStringList{e, e, e};
+        << u" a ,\"b,c\""_s << QStringList{u" a "_s, u"\"b"_s, u"c\""_s};
+    QTest::newRow("lone comma") << u","_s << QStringList{e, e};
+    // A line of any length is split whole.
+    QTest::newRow("long field") << QString(40000, u'x') + u",y"_s
+                                << QStringList{QString(40000, u'x'), u"y"_s};
 }
 
-void TstRecordMerge::splitterFields() {
-    QFETCH(QStringList, args);
-    QFETCH(QStringList, results);
-    FieldSplitter m;
-    QStringList got;
-    for (const QString& a : args)
-        got << m.next(a);
-    QCOMPARE(got, results);
-}
-
-void TstRecordMerge::splitterPosition() {
-    // One splitter carries its text and position from call to call.
-    FieldSplitter fields;
-    QCOMPARE(fields.next(u"x,y"_s), u"x"_s);
-    QCOMPARE(fields.position(), std::int16_t(3));
-    QCOMPARE(fields.next(QString()), u"y"_s);
-    QCOMPARE(fields.next(QString()), QString());
-    // A text too long for the 16-bit position is cut where the position ends; nothing breaks.
-    FieldSplitter m;
-    QCOMPARE(m.next(QString(40000, u'x') + u",y"_s).size(), 32766);
-    QCOMPARE(m.next(QString()), QString());
-    QCOMPARE(m.next(QString()), QString());
-    // Resuming at a position reads on from there; a position below 1 reads as 1.
-    FieldSplitter resumed(u"a,bc,d"_s, 3);
-    QCOMPARE(resumed.next(QString()), u"bc"_s);
-    QCOMPARE(resumed.position(), std::int16_t(6));
-    FieldSplitter belowOne(u"a,b"_s, -7);
-    QCOMPARE(belowOne.next(QString()), u"a"_s);
+void TstRecordMerge::msdosFieldSplit() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, fields);
+    QCOMPARE(msdosFields(line), fields);
 }
 
 void TstRecordMerge::msdosCounts_data() {
@@ -116,6 +89,10 @@ void TstRecordMerge::msdosCounts_data() {
     QTest::newRow("-2.5") << u"-2.5"_s << true << -2;
     QTest::newRow("negative") << u"-4"_s << true << -4;
     QTest::newRow("blanks inside") << u" 1 2 "_s << true << 12;
+    // The same reading as the settings' numbers: an exponent with digits counts.
+    QTest::newRow("exponent") << u"1e2"_s << true << 100;
+    QTest::newRow("bare exponent letter") << u"7e"_s << true << 7;
+    QTest::newRow("overflow is no number") << u"1e999"_s << true << 0;
     QTest::newRow("largest") << u"32767"_s << true << 32767;
     QTest::newRow("smallest") << u"-32768"_s << true << -32768;
     QTest::newRow("rounds out of range") << u"32767.5"_s << false << 0;

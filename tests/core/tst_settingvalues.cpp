@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The settings store's numbers: the leading number of a text and the 1/1440 inch positions.
+#include "core/formats/textio.h"
 #include "core/settings.h"
 
 #include <QTest>
@@ -30,6 +31,9 @@ void TestSettingValues::leadingNumberOfText_data() {
     QTest::newRow("exponent") << QStringLiteral("1.5E3") << 1500.0;
     QTest::newRow("bare exponent letter") << QStringLiteral("7e") << 7.0;
     QTest::newRow("blanks before") << QStringLiteral("   30") << 30.0;
+    // The same reading as the MS-DOS record file's counts: blanks are left out wherever they are.
+    QTest::newRow("blanks inside") << QStringLiteral("3 0\t0") << 300.0;
+    QTest::newRow("blank after the sign") << QStringLiteral("- 15") << -15.0;
     QTest::newRow("text after") << QStringLiteral("30px") << 30.0;
     QTest::newRow("no number") << QStringLiteral("left") << 0.0;
     QTest::newRow("sign only") << QStringLiteral("-") << 0.0;

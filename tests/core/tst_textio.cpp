@@ -135,6 +135,11 @@ void TstTextio::parseInt16Values_data() {
     QTest::newRow("fraction") << u"1.5"_s << false << 0;
     QTest::newRow("empty") << QString() << false << 0;
     QTest::newRow("sign only") << u"-"_s << false << 0;
+    QTest::newRow("blank inside") << u"1 2"_s << false << 0;
+    QTest::newRow("group separator") << u"1,000"_s << false << 0;
+    QTest::newRow("full-width digits") << u"１２"_s << false << 0;
+    QTest::newRow("no-break spaces around") << u"\u00a07\u00a0"_s << true << 7;
+    QTest::newRow("plus sign") << u"+7"_s << true << 7;
 }
 
 void TstTextio::parseInt16Values() {

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -37,9 +38,13 @@ inline char* toString(const RecordEntry& e) {
 namespace coretest {
 
 // A settings store that keeps its values in memory, by "Section/Key", for a Session in a test.
+// It lists every write as "Section/Key=value", in order; while it is not writable it still keeps
+// the value but reports the write as failed, as a store whose file cannot be written does.
 class MemorySettingsStore final : public tarvu::SettingsStore {
 public:
     QMap<QString, QString> values;
+    std::vector<QString> writes;
+    bool writable = true;
 
     QString value(const QString& section, const QString& key,
                   const QString& defaultValue) override {
@@ -47,7 +52,8 @@ public:
     }
     bool setValue(const QString& section, const QString& key, const QString& value) override {
         values.insert(section + u'/' + key, value);
-        return true;
+        writes.push_back(section + u'/' + key + u'=' + value);
+        return writable;
     }
     [[nodiscard]] QString location() const override { return QStringLiteral("memory"); }
     [[nodiscard]] QString openProblem() const override { return {}; }

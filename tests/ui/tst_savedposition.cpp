@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The saved position, the Esc exit with its resume at the next start, and the two replays,
-// driven headless through the main window's keys, commands and timer ticks.
+// What the main window makes of the saved position, the Esc exit with its resume at the next
+// start, and the two replays: its keys, commands and timer ticks driven headless, and checked for
+// the boxes, pictures, labels and timers they give. What the game itself does with them (the
+// files, the store, the counts and logs) is tested in tests/core/tst_session.cpp.
 #include "core/formats/positionfile.h"
 #include "support/gamefixture.h"
 #include "ui/boardview.h"
@@ -155,13 +157,10 @@ private Q_SLOTS:
 
     void roundTrip_data();
     void roundTrip();
-    void restoreTwiceAndKeepsFile();
     void restoreMissingFile();
     void restoreDamaged_data();
     void restoreDamaged();
     void restoreAbandonsMoveAndStopsReplay();
-    void saveMidMoveMatchesLog_data();
-    void saveMidMoveMatchesLog();
     void saveMidMoveAtTheCountLimit();
     void failedSave_data();
     void failedSave();
@@ -171,8 +170,6 @@ private Q_SLOTS:
     void escDuringReplayCutsLogAndResumes();
     void escWithAFailingStore();
     void resumeFlagAcrossStarts();
-    void resumeFlagValues_data();
-    void resumeFlagValues();
     void resumeFlagWithoutUsableFile_data();
     void resumeFlagWithoutUsableFile();
 
@@ -180,7 +177,6 @@ private Q_SLOTS:
     void replayStartIgnoredAndKeysDropped();
     void stopDuringMoveKeepsItsLetter();
     void stopWhenIdleChangesNothing();
-    void replayEndedOnBoardThenMovesExtendLog();
     void fromFileStartsFromStageStart();
     void fromFileMissingOrInvalid_data();
     void fromFileMissingOrInvalid();
@@ -194,9 +190,9 @@ private:
     // shared settings store, shown. Returns whether start-up left the animation timer running;
     // it is stopped then, so that the test drives the ticks.
     bool start(const QString& folder = QString());
-    QString path(const QString& name) const { return m_f->path(name); }
+    [[nodiscard]] QString path(const QString& name) const { return m_f->path(name); }
     void writeFile(const QString& name, const QByteArray& bytes);
-    QByteArray readFile(const QString& name) const;
+    [[nodiscard]] QByteArray readFile(const QString& name) const;
 
     std::unique_ptr<GameFixture> m_f;
 };
@@ -303,21 +299,6 @@ void TestSavedPosition::roundTrip() {
     }
 }
 
-void TestSavedPosition::restoreTwiceAndKeepsFile() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RRRD"));
-    f.trigger("savePosition");
-    const QByteArray saved = readFile(QStringLiteral("tarvu.bku"));
-    playKeys(f, QStringLiteral("D"));
-    f.trigger("restorePosition");
-    const QString first = stateOf(f);
-    playKeys(f, QStringLiteral("DD"));
-    f.trigger("restorePosition");
-    QCOMPARE(stateOf(f), first);
-    QCOMPARE(readFile(QStringLiteral("tarvu.bku")), saved); // restoring does not consume it
-    QVERIFY(f.platform.messages.empty());
-}
-
 void TestSavedPosition::restoreMissingFile() {
     GameFixture& f = *m_f;
     playKeys(f, QStringLiteral("RR"));
@@ -332,23 +313,11 @@ void TestSavedPosition::restoreMissingFile() {
 
 void TestSavedPosition::restoreDamaged_data() {
     QTest::addColumn<QByteArray>("file");
-    const QByteArray tiles = "5,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1";
+    // Which damage the reader refuses is the game's (tests/core/tst_session.cpp); here, that the
+    // refusal comes as an error box and the board stays as it was drawn.
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("stage 0") << "0,2," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("stage 101") << "101,2," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("negative count") << "1,-1," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("count past 16 bits") << "1,40000," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("tile type 13") << QByteArray("1,2,13,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1,2"
+    QTest::newRow("not a number") << QByteArray("1,zwei,5,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1,2"
                                                 "\r\n\"RR\"\r\n");
-    QTest::newRow("tile type -1") << QByteArray("1,2,5,5,5,3,12,12,12,6,12,12,12,-1,12,12,12,1,2"
-                                                "\r\n\"RR\"\r\n");
-    QTest::newRow("cell 17") << "1,2," + tiles + ",17\r\n\"RR\"\r\n";
-    QTest::newRow("character on an empty cell") << "1,2," + tiles + ",11\r\n\"RR\"\r\n";
-    QTest::newRow("not a number") << "1,zwei," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("truncated board") << QByteArray("1,2,5,5,5,3,12\r\n");
-    QTest::newRow("no log") << "1,2," + tiles + ",2\r\n";
-    QTest::newRow("letter not a move") << "1,2," + tiles + ",2\r\n\"RRX\"\r\n";
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe,\x01\"", 6);
 }
 
 void TestSavedPosition::restoreDamaged() {
@@ -400,59 +369,7 @@ void TestSavedPosition::restoreAbandonsMoveAndStopsReplay() {
     QVERIFY(f.platform.messages.empty());
 }
 
-void TestSavedPosition::saveMidMoveMatchesLog_data() {
-    QTest::addColumn<int>("ticks");
-    QTest::addColumn<bool>("replay");
-    QTest::newRow("key move, before its first tick") << 0 << false;
-    QTest::newRow("key move, halfway") << 5 << false;
-    QTest::newRow("replayed move, halfway") << 5 << true;
-}
-
-// The file never pairs a board with a log that does not lead to it: replaying the restored log
-// from the stage's start comes back to the restored board.
-void TestSavedPosition::saveMidMoveMatchesLog() {
-    GameFixture& f = *m_f;
-    QFETCH(int, ticks);
-    QFETCH(bool, replay);
-    playKeys(f, QStringLiteral("RRRD"));
-    if (replay) {
-        playKeys(f, QStringLiteral("DD"));
-        f.trigger("startReplay");
-        for (int i = 0; i < 4; ++i) {
-            replayTick(f);
-            finishMove(f);
-        }
-        replayTick(f); // the slide of the fifth letter
-    } else {
-        f.key(Qt::Key_Down); // the slide
-    }
-    for (int i = 0; i < ticks; ++i)
-        f.tick();
-    const QString liveLog = f.session->moveLog().letters();
-    f.trigger("savePosition");
-    QCOMPARE(f.session->moveLog().letters(), liveLog); // the live state goes on untouched
-    QCOMPARE(f.session->replaying(), replay);
-    finishMove(f);
-    const SavedPosition after = [&] {
-        SavedPosition p = positionOnBoard(f);
-        p.log = MoveLog(QStringLiteral("RRRDD"));
-        return p;
-    }();
-
-    const Result<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
-    QVERIFY(r.ok());
-    QCOMPARE(describe(r.value), describe(after));
-
-    f.trigger("stopReplay");
-    f.trigger("restorePosition");
-    const SavedPosition restored = positionOnBoard(f);
-    f.trigger("startReplay");
-    runReplay(f);
-    QCOMPARE(describe(positionOnBoard(f)), describe(restored));
-}
-
-// The count stops at 32767: the label, the game and a save in the middle of a move all show the
-// same count, and play goes on.
+// The count stops at 32767: the label shows it from the move's first tick, and play goes on.
 void TestSavedPosition::saveMidMoveAtTheCountLimit() {
     GameFixture& f = *m_f;
     SavedPosition start = positionOnBoard(f);
@@ -465,10 +382,6 @@ void TestSavedPosition::saveMidMoveAtTheCountLimit() {
         // Before the move's first tick the label still shows the count before it; the file
         // holds the count with the move in progress.
         QCOMPARE(f.label("moveCount")->text(), numberForm(count - (key == Qt::Key_Right)));
-        f.trigger("savePosition");
-        const Result<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
-        QVERIFY(r.ok());
-        QCOMPARE(int(r.value.moveCount), count);
         f.tick();
         QCOMPARE(f.label("moveCount")->text(), numberForm(count));
         finishMove(f);
@@ -480,33 +393,17 @@ void TestSavedPosition::saveMidMoveAtTheCountLimit() {
 
 void TestSavedPosition::failedSave_data() {
     QTest::addColumn<bool>("esc");
-    QTest::addColumn<bool>("folderUnderFile");
-    QTest::newRow("menu, tarvu.bku is a folder") << false << false;
-    QTest::newRow("menu, folder path under a file") << false << true;
-    QTest::newRow("Esc, tarvu.bku is a folder") << true << false;
-    QTest::newRow("Esc, folder path under a file") << true << true;
+    QTest::newRow("menu, tarvu.bku is a folder") << false;
+    QTest::newRow("Esc, tarvu.bku is a folder") << true;
 }
 
-// Failures that hold for root as well as for a user.
+// A save that fails is an error box, and the program stays and plays on, after the menu command
+// as after Esc. Failures that hold for root as well as for a user.
 void TestSavedPosition::failedSave() {
     GameFixture& f = *m_f;
     QFETCH(bool, esc);
-    QFETCH(bool, folderUnderFile);
-    if (folderUnderFile) {
-        // A game over a program folder that then makes way for a plain file of its name.
-        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("game")));
-        QVERIFY(
-            QFile::copy(path(QStringLiteral("tarvu.dat")), path(QStringLiteral("game/tarvu.dat"))));
-        QVERIFY(start(path(QStringLiteral("game"))));
-        f.platform.storeWrites.clear();
-        playKeys(f, QStringLiteral("RR"));
-        QVERIFY(QDir(f.dir.path()).rename(QStringLiteral("game"), QStringLiteral("game.moved")));
-        writeFile(QStringLiteral("game"), "x");
-        QVERIFY(QFileInfo(path(QStringLiteral("game"))).isFile());
-    } else {
-        playKeys(f, QStringLiteral("RR"));
-        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("tarvu.bku")));
-    }
+    playKeys(f, QStringLiteral("RR"));
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("tarvu.bku")));
     f.timer("animationTimer")->start();
     if (esc)
         f.key(Qt::Key_Escape);
@@ -518,17 +415,7 @@ void TestSavedPosition::failedSave() {
     QCOMPARE(f.platform.endCalls, 0);
     QVERIFY(f.timer("animationTimer")->isActive()); // the program stays and plays on
     f.timer("animationTimer")->stop();
-    if (esc) {
-        // The folder to resume is listed with the flag, and both are taken back.
-        QCOMPARE(f.platform.storeWrites,
-                 (std::vector<QString>{kResumeFolders + u'=' + f.session->resumeFolder(),
-                                       kResumeFlag + QStringLiteral("=1"), kResumeFolders + u'=',
-                                       kResumeFlag + QStringLiteral("=0")}));
-    } else {
-        QVERIFY(f.platform.storeWrites.empty());
-    }
-    if (!folderUnderFile)
-        QVERIFY(QFileInfo(path(QStringLiteral("tarvu.bku"))).isDir());
+    QVERIFY(QFileInfo(path(QStringLiteral("tarvu.bku"))).isDir());
     playKeys(f, QStringLiteral("R"));
     QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
 }
@@ -573,12 +460,8 @@ void TestSavedPosition::escIgnoredDuringMoveThenSavesAndEnds() {
     f.key(Qt::Key_Escape);
     QCOMPARE(f.platform.endCalls, 1);
     QVERIFY(!f.timer("animationTimer")->isActive());
-    QCOMPARE(f.platform.store.value(kResumeFlag), QStringLiteral("1"));
     QVERIFY(f.platform.messages.empty());
-    const Result<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
-    QVERIFY(r.ok());
-    QCOMPARE(describe(r.value), describe(positionOnBoard(f)));
-    QCOMPARE(r.value.log.letters(), QStringLiteral("RRRD"));
+    QVERIFY(QFile::exists(path(QStringLiteral("tarvu.bku"))));
 }
 
 // A stage file that cannot be read leaves no board; Esc and the save then keep the position
@@ -615,14 +498,9 @@ void TestSavedPosition::escDuringReplayCutsLogAndResumes() {
     }
     f.key(Qt::Key_Escape);
     QCOMPARE(f.platform.endCalls, 1);
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
-    const Result<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
-    QVERIFY(r.ok());
-    QCOMPARE(r.value.log.letters(), QStringLiteral("RRR"));
-    QCOMPARE(r.value.moveCount, std::int16_t(3)); // the moves replayed
-    QCOMPARE(r.value.characterCell, std::int16_t(3));
+    QVERIFY(f.label("replayMarker")->isHidden());
+    QVERIFY(!f.timer("replayTimer")->isActive());
     const SavedPosition played = positionOnBoard(f);
-    QCOMPARE(describe(r.value), describe(played));
 
     // The next start resumes it, and its log leads to it from the stage's start.
     start();
@@ -662,37 +540,6 @@ void TestSavedPosition::resumeFlagAcrossStarts() {
     QCOMPARE(f.session->stage(), 1);
     QCOMPARE(f.session->moveCount(), std::int16_t(0));
     QCOMPARE(board(f).characterCell(), 0);
-    QVERIFY(f.platform.messages.empty());
-}
-
-void TestSavedPosition::resumeFlagValues_data() {
-    QTest::addColumn<QString>("flag");
-    QTest::addColumn<bool>("resumes");
-    QTest::newRow("1") << QStringLiteral("1") << true;
-    QTest::newRow("1.0") << QStringLiteral("1.0") << true;
-    QTest::newRow("0") << QStringLiteral("0") << false;
-    QTest::newRow("2") << QStringLiteral("2") << false;
-    QTest::newRow("empty") << QString() << false;
-    QTest::newRow("not a number") << QStringLiteral("ja") << false;
-}
-
-void TestSavedPosition::resumeFlagValues() {
-    GameFixture& f = *m_f;
-    QFETCH(QString, flag);
-    QFETCH(bool, resumes);
-    goToStage(f, 2);
-    playKeys(f, QStringLiteral("R"));
-    f.trigger("savePosition");
-    f.window.reset();
-    f.platform.store.insert(kResumeFlag, flag);
-    f.platform.storeWrites.clear();
-    start();
-    QCOMPARE(f.session->stage(), resumes ? 2 : 1);
-    QCOMPARE(f.session->moveLog().letters(), resumes ? QStringLiteral("R") : QString());
-    const bool flagWritten =
-        std::find(f.platform.storeWrites.begin(), f.platform.storeWrites.end(),
-                  kResumeFlag + QStringLiteral("=0")) != f.platform.storeWrites.end();
-    QCOMPARE(flagWritten, resumes);
     QVERIFY(f.platform.messages.empty());
 }
 
@@ -843,21 +690,6 @@ void TestSavedPosition::stopWhenIdleChangesNothing() {
     f.trigger("stopReplay");
     QCOMPARE(stateOf(f), replayed);
     QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRRD"));
-}
-
-void TestSavedPosition::replayEndedOnBoardThenMovesExtendLog() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RRRDUD"));
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRRD"));
-    f.trigger("startReplay");
-    runReplay(f);
-    QCOMPARE(board(f).characterCell(), 7);
-    QCOMPARE(f.session->moveCount(), std::int16_t(4));
-    playKeys(f, QStringLiteral("DD"));
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRRDDD"));
-    QCOMPARE(f.session->moveCount(), std::int16_t(6));
-    playKeys(f, QStringLiteral("U"));
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRRDD"));
 }
 
 void TestSavedPosition::fromFileStartsFromStageStart() {

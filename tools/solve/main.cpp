@@ -8,6 +8,8 @@
 #include "solve/generator.h"
 #include "solve/solver.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,7 +17,12 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 using namespace tarvu;
 using namespace tarvu::solve;
@@ -60,6 +67,33 @@ int fail(const QString& s, int status = kUsage) {
     return status;
 }
 
+// Reads one command's arguments (those after the command word) into `parser`. On a bad command
+// line it reports the problem and gives the exit status; `missingValue` words the message for an
+// option given last without its value.
+std::optional<int> parseCommand(QCommandLineParser& parser, const QStringList& args,
+                                const std::function<QString(const QString&)>& missingValue) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (parser.parse(QStringList{QStringLiteral("tarvu-solve")} + args))
+        return std::nullopt;
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty()) {
+        // The only other failure: an option that takes a value came last, without one.
+        return fail(missingValue(args.isEmpty() ? QString() : args.last()));
+    }
+    // The option as it was typed, dashes included.
+    QString typed = QStringLiteral("--") + unknown.first();
+    for (const QString& a : args) {
+        QString name = a;
+        while (name.startsWith(u'-'))
+            name.remove(0, 1);
+        if (a.startsWith(u'-') && name.section(u'=', 0, 0) == unknown.first()) {
+            typed = a;
+            break;
+        }
+    }
+    return fail(QStringLiteral("unknown option \"%1\" (see --help)").arg(typed));
+}
+
 QString defaultStageFile() {
     const QDir exe(QCoreApplication::applicationDirPath());
     QString here = exe.filePath(QString::fromLatin1(kStageFileName));
@@ -92,9 +126,14 @@ std::optional<StageFile> readStageFile(const QString& path, QString* error) {
 }
 
 int runCheck(const QStringList& args) {
-    if (args.size() > 1)
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("the stage file"));
+    if (const auto status = parseCommand(parser, args, [](const QString&) { return QString(); }))
+        return *status;
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
         return fail(QStringLiteral("check takes at most one file name (see --help)"));
-    const QString path = args.isEmpty() ? defaultStageFile() : args.first();
+    const QString path = files.isEmpty() ? defaultStageFile() : files.first();
     QString error;
     const auto sf = readStageFile(path, &error);
     if (!sf)
@@ -158,29 +197,28 @@ std::optional<int> stageNumber(const QString& s) {
 }
 
 int runSolve(const QStringList& args) {
-    std::optional<int> stage;
-    QString dir, file;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--write")) {
-            if (i + 1 >= args.size())
-                return fail(QStringLiteral("--write needs a folder"));
-            dir = args[++i];
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return fail(QStringLiteral("unknown option \"%1\" (see --help)").arg(a));
-        } else if (!stage) {
-            stage = stageNumber(a);
-            if (!stage)
-                return fail(
-                    QStringLiteral("\"%1\" is no stage number 1..%2").arg(a).arg(kStageCount));
-        } else if (file.isEmpty()) {
-            file = a;
-        } else {
-            return fail(QStringLiteral("too many arguments (see --help)"));
-        }
-    }
-    if (!stage)
+    QCommandLineParser parser;
+    const QCommandLineOption write(QStringLiteral("write"),
+                                   QStringLiteral("also write the solution file into DIR"),
+                                   QStringLiteral("DIR"));
+    parser.addOption(write);
+    parser.addPositionalArgument(QStringLiteral("N"), QStringLiteral("the stage number"));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("the stage file"));
+    if (const auto status = parseCommand(
+            parser, args, [](const QString&) { return QStringLiteral("--write needs a folder"); }))
+        return *status;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
         return fail(QStringLiteral("solve needs a stage number (see --help)"));
+    const std::optional<int> stage = stageNumber(positional.first());
+    if (!stage)
+        return fail(QStringLiteral("\"%1\" is no stage number 1..%2")
+                        .arg(positional.first())
+                        .arg(kStageCount));
+    if (positional.size() > 2)
+        return fail(QStringLiteral("too many arguments (see --help)"));
+    const QString dir = parser.value(write);
+    const QString file = positional.size() > 1 ? positional.at(1) : QString();
     if (!dir.isEmpty() && !QFileInfo(dir).isDir())
         return fail(QStringLiteral("\"%1\" is no folder").arg(dir));
     const QString path = file.isEmpty() ? defaultStageFile() : file;
@@ -228,61 +266,73 @@ bool parseRange(const QString& s, int& lo, int& hi) {
 }
 
 int runGenerate(const QStringList& args) {
+    // Each option checks and applies one value; given more than once, every value is checked and
+    // the last one counts, except that every --avoid file counts.
     GenerateParams p;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (i + 1 >= args.size())
-            return fail(QStringLiteral("\"%1\" needs a value (see --help)").arg(a));
-        const QString& v = args[++i];
-        const auto number = parseInteger(v);
-        bool ok = true;
-        if (a == QLatin1String("--seed")) {
-            ok = number && *number >= 0;
-            if (ok)
-                p.seed = std::uint64_t(*number);
-        } else if (a == QLatin1String("--count")) {
-            ok = number && *number >= 1 && *number <= 10000;
-            if (ok)
-                p.count = int(*number);
-        } else if (a == QLatin1String("--moves")) {
-            ok = parseRange(v, p.minMoves, p.maxMoves) && p.minMoves >= 1;
-        } else if (a == QLatin1String("--empty")) {
-            ok = parseRange(v, p.minEmpty, p.maxEmpty) && p.minEmpty >= 1 && p.maxEmpty <= 15;
-        } else if (a == QLatin1String("--types")) {
-            p.types.clear();
-            for (const QString& t : v.split(u',')) {
-                const auto type = parseInteger(t);
-                if (!type || *type < 1 || *type > kGrass) {
-                    ok = false;
-                    break;
-                }
-                p.types.push_back(int(*type));
-            }
-        } else if (a == QLatin1String("--restarts")) {
-            ok = number && *number >= 1;
-            if (ok)
-                p.restarts = int(*number);
-        } else if (a == QLatin1String("--climb")) {
-            ok = number && *number >= 0;
-            if (ok)
-                p.climb = int(*number);
-        } else if (a == QLatin1String("--limit")) {
-            ok = number && *number >= 1;
-            if (ok)
-                p.limit = std::size_t(*number);
-        } else if (a == QLatin1String("--avoid")) {
-            QString error;
-            const auto sf = readStageFile(v, &error);
-            if (!sf)
-                return fail(error);
-            for (const auto& s : sf->stages)
-                if (s)
-                    p.avoid.push_back(*s);
-        } else {
-            return fail(QStringLiteral("unknown option \"%1\" (see --help)").arg(a));
+    // A value beyond what the setting holds is refused rather than wrapped.
+    const auto count = [](const QString& v, long long lowest, long long highest, auto& target) {
+        using Target = std::remove_reference_t<decltype(target)>;
+        const auto n = parseInteger(v);
+        if (!n || *n < lowest || *n > highest ||
+            std::uint64_t(*n) > std::uint64_t(std::numeric_limits<Target>::max()))
+            return false;
+        target = static_cast<Target>(*n);
+        return true;
+    };
+    constexpr long long kNoLimit = std::numeric_limits<long long>::max();
+    const std::vector<std::pair<QString, std::function<bool(const QString&)>>> options = {
+        {QStringLiteral("seed"), [&](const QString& v) { return count(v, 0, kNoLimit, p.seed); }},
+        {QStringLiteral("count"), [&](const QString& v) { return count(v, 1, 10000, p.count); }},
+        {QStringLiteral("moves"),
+         [&](const QString& v) {
+             return parseRange(v, p.minMoves, p.maxMoves) && p.minMoves >= 1;
+         }},
+        {QStringLiteral("empty"),
+         [&](const QString& v) {
+             return parseRange(v, p.minEmpty, p.maxEmpty) && p.minEmpty >= 1 && p.maxEmpty <= 15;
+         }},
+        {QStringLiteral("types"),
+         [&](const QString& v) {
+             p.types.clear();
+             for (const QString& t : v.split(u',')) {
+                 const auto type = parseInteger(t);
+                 if (!type || *type < 1 || *type > kGrass)
+                     return false;
+                 p.types.push_back(int(*type));
+             }
+             return true;
+         }},
+        {QStringLiteral("restarts"),
+         [&](const QString& v) { return count(v, 1, kNoLimit, p.restarts); }},
+        {QStringLiteral("climb"), [&](const QString& v) { return count(v, 0, kNoLimit, p.climb); }},
+        {QStringLiteral("limit"), [&](const QString& v) { return count(v, 1, kNoLimit, p.limit); }},
+    };
+    QCommandLineParser parser;
+    for (const auto& option : options)
+        parser.addOption(QCommandLineOption(option.first, QString(), QStringLiteral("value")));
+    const QCommandLineOption avoid(QStringLiteral("avoid"), QString(), QStringLiteral("FILE"));
+    parser.addOption(avoid);
+    if (const auto status = parseCommand(parser, args, [](const QString& option) {
+            return QStringLiteral("\"%1\" needs a value (see --help)").arg(option);
+        }))
+        return *status;
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unknown option \"%1\" (see --help)")
+                        .arg(parser.positionalArguments().first()));
+    for (const auto& [name, apply] : options) {
+        for (const QString& v : parser.values(name)) {
+            if (!apply(v))
+                return fail(QStringLiteral("bad value \"%1\" for --%2 (see --help)").arg(v, name));
         }
-        if (!ok)
-            return fail(QStringLiteral("bad value \"%1\" for %2 (see --help)").arg(v, a));
+    }
+    for (const QString& file : parser.values(avoid)) {
+        QString error;
+        const auto sf = readStageFile(file, &error);
+        if (!sf)
+            return fail(error);
+        for (const auto& s : sf->stages)
+            if (s)
+                p.avoid.push_back(*s);
     }
     const auto found = generate(p, [](const Candidate& c) {
         std::fprintf(stderr, "found %d moves, %zu positions\n", c.moves, c.explored);

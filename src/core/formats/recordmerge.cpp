@@ -2,6 +2,7 @@
 #include "core/formats/recordmerge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tarvu {
@@ -43,74 +44,28 @@ std::vector<IncomingRecord> parseIncomingRec(const QString& text) {
 }
 
 std::optional<std::int16_t> msdosCount(const QString& field) {
-    QString t;
-    for (const QChar c : field) {
-        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
-            t += c;
-    }
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) {
-        negative = t.at(i) == u'-';
-        ++i;
-    }
-    auto isDigit = [&](qsizetype p) { return p < t.size() && t.at(p) >= u'0' && t.at(p) <= u'9'; };
-    constexpr long long kTooBig = 1'000'000; // well past 16 bits; saturating keeps it so
-    long long magnitude = 0;
-    for (; isDigit(i); ++i)
-        magnitude = std::min(kTooBig, magnitude * 10 + (t.at(i).unicode() - u'0'));
-    if (i < t.size() && t.at(i) == u'.') {
-        ++i;
-        if (isDigit(i)) {
-            const int first = t.at(i).unicode() - u'0';
-            bool restNonZero = false;
-            for (++i; isDigit(i); ++i)
-                restNonZero = restNonZero || t.at(i) != u'0';
-            // Halves go to the even neighbour.
-            if (first > 5 || (first == 5 && (restNonZero || magnitude % 2 == 1)))
-                magnitude = std::min(kTooBig, magnitude + 1);
-        }
-    }
-    const long long v = negative ? -magnitude : magnitude;
+    // The default rounding mode sends halves to the even neighbour.
+    const double v = std::nearbyint(leadingNumber(field));
     if (v < std::numeric_limits<std::int16_t>::min() ||
         v > std::numeric_limits<std::int16_t>::max())
         return std::nullopt;
     return static_cast<std::int16_t>(v);
 }
 
-QString FieldSplitter::next(const QString& s) {
-    if (!s.isEmpty()) {
-        m_text = s;
-        m_position = 1;
-    }
-    constexpr std::int16_t kMaxPos = std::numeric_limits<std::int16_t>::max();
-    if (m_position < 1)
-        m_position = 1;
-    // m_position is 16 bits wide: characters beyond its reach count as past the end.
-    const qsizetype len = std::min<qsizetype>(m_text.size(), kMaxPos - 1);
-    QString result;
-    while (m_position <= len && m_text.at(m_position - 1) != u',') {
-        result += m_text.at(m_position - 1);
-        ++m_position;
-    }
-    if (m_position < kMaxPos)
-        ++m_position; // over the comma, or past the end
-    return result;
+QStringList msdosFields(const QString& line) {
+    return line.split(u',');
 }
 
 IncomingRecord splitMsdosLine(const QString& line) {
     IncomingRecord rec;
-    // Seven fields need six commas; this also keeps an empty line from continuing the last one.
-    if (line.count(u',') < 6)
+    const QStringList fields = msdosFields(line);
+    // Fields 3, 4, 5 and 7 are used; fields 1, 2 and 6 hold nothing this reader needs.
+    if (fields.size() < 7)
         return rec;
-    FieldSplitter fields;
-    fields.next(line);
-    fields.next(QString());
-    QString date = fields.next(QString());
-    const QString time = fields.next(QString());
-    const QString count = fields.next(QString());
-    fields.next(QString());
-    const QString name = fields.next(QString());
+    QString date = fields.at(2);
+    const QString& time = fields.at(3);
+    const QString& count = fields.at(4);
+    const QString& name = fields.at(6);
     if (date.size() < 6)
         return rec;
     date[2] = u'/';

@@ -6,6 +6,7 @@
 #include "core/records.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -31,35 +32,18 @@ struct IncomingRecord {
 // be read come with no count.
 std::vector<IncomingRecord> parseIncomingRec(const QString& text);
 
-// The MS-DOS edition's comma splitter: every comma separates, with no quoting and no trimming.
-// Its position is 16 bits wide, as the edition's was: characters beyond its reach count as past
-// the end.
-class FieldSplitter {
-public:
-    FieldSplitter() = default;
-    // Resumes splitting `text` at `position` (counted from 1; anything below 1 reads as 1).
-    FieldSplitter(QString text, std::int16_t position)
-        : m_text(std::move(text)), m_position(position) {}
-
-    // A non-empty argument starts a new text; an empty one continues the current text. Returns
-    // the next field, or an empty field once the text is used up.
-    QString next(const QString& text);
-    [[nodiscard]] std::int16_t position() const {
-        return m_position;
-    } // of the next character to read
-
-private:
-    QString m_text;
-    std::int16_t m_position = 1;
-};
+// The MS-DOS edition's record file "tarvu.std" splits its lines at every comma, with no quoting
+// and no trimming: blanks belong to the field, and a name holding a comma arrives cut at it. The
+// file is read as whole lines split this way, unlike the game's own files (FieldReader).
+QStringList msdosFields(const QString& line);
 
 // One MS-DOS line: fields 3 (date, its 3rd and 6th characters becoming "/"), 4 (time), 5 (count)
 // and 7 (name). Fewer than seven fields, a date shorter than six characters or a count outside
 // 16 bits give no count.
 IncomingRecord splitMsdosLine(const QString& line);
 
-// The number at the start of an MS-DOS count field: blanks ignored, 0 when it holds none,
-// rounded half to even; nullopt outside 16 bits.
+// The number at the start of an MS-DOS count field (leadingNumber): blanks ignored, 0 when it
+// holds none, rounded half to even; nullopt outside 16 bits.
 std::optional<std::int16_t> msdosCount(const QString& field);
 
 // Always 100 entries, one line each.

@@ -1,58 +1,49 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/stagefile.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
 namespace tarvu {
 
 Result<Stage> parseStageLine(const QString& line) {
     // Numbers are separated by a comma or by blanks: blanks around a number are ignored, and a
-    // blank ends a number just as a comma does.
+    // blank ends a number just as a comma does. Two commas with nothing but blanks between them
+    // leave a number out.
+    static const QRegularExpression blanks(u"[ \t]+"_s);
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(u"[+-]?[0-9]{1,9}"_s));
     std::vector<long long> numbers;
-    qsizetype i = 0;
-    const qsizetype n = line.size();
-    auto isBlank = [&](qsizetype p) { return line.at(p) == u' ' || line.at(p) == u'\t'; };
-    auto skipBlanks = [&] {
-        while (i < n && isBlank(i))
-            ++i;
-    };
-    bool expectNumber = true; // after a comma, a number must come before the next comma
-    skipBlanks();
-    while (i < n) {
-        if (line.at(i) == u',') {
-            if (expectNumber)
+    const QStringList fields = line.split(u',');
+    bool trailingComma = false;
+    for (qsizetype f = 0; f < fields.size() && numbers.size() <= 17; ++f) {
+        const QStringList items = fields.at(f).split(blanks, Qt::SkipEmptyParts);
+        if (items.isEmpty()) {
+            if (f + 1 < fields.size())
                 return Result<Stage>::unreadable(
                     QStringLiteral("%1 番目の数値がありません。").arg(numbers.size() + 1));
-            expectNumber = true;
-            ++i;
-            skipBlanks();
-            continue;
+            trailingComma = f > 0;
         }
-        qsizetype j = i;
-        if (line.at(j) == u'-' || line.at(j) == u'+')
-            ++j;
-        const qsizetype digits = j;
-        while (j < n && line.at(j).unicode() >= u'0' && line.at(j).unicode() <= u'9')
-            ++j;
-        if (j == digits || j - digits > 9 || (j < n && line.at(j) != u',' && !isBlank(j))) {
-            qsizetype end = j;
-            while (end < n && line.at(end) != u',' && !isBlank(end))
-                ++end;
-            return Result<Stage>::unreadable(
-                QStringLiteral("%1 番目の項目「%2」は数値ではありません。")
-                    .arg(QString::number(numbers.size() + 1), line.mid(i, end - i).left(12)));
+        for (const QString& item : items) {
+            // At most nine digits, so that no number can wrap in 32 bits on the way to a type.
+            if (!number.match(item).hasMatch())
+                return Result<Stage>::unreadable(
+                    QStringLiteral("%1 番目の項目「%2」は数値ではありません。")
+                        .arg(QString::number(numbers.size() + 1), item.left(12)));
+            numbers.push_back(item.toLongLong());
+            if (numbers.size() > 17)
+                break;
         }
-        numbers.push_back(line.mid(i, j - i).toLongLong());
-        i = j;
-        expectNumber = false;
-        skipBlanks();
-        if (numbers.size() > 17)
-            break;
     }
     if (numbers.size() > 17)
         return Result<Stage>::unreadable(QStringLiteral("数値が 17 個より多くあります。"));
     if (numbers.size() != 17)
         return Result<Stage>::unreadable(
             QStringLiteral("数値が %1 個あります（17 個必要です）。").arg(numbers.size()));
-    if (expectNumber)
+    if (trailingComma)
         return Result<Stage>::unreadable(QStringLiteral("行の終わりに余分なカンマがあります。"));
     Stage s;
     for (int k = 0; k < 16; ++k) {

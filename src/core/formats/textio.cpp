@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cmath>
 #include <limits>
 
 #ifdef Q_OS_UNIX
@@ -442,27 +443,13 @@ std::optional<FieldReader::Field> FieldReader::next() {
 }
 
 std::optional<long long> parseInteger(const QString& s) {
-    const QString t = s.trimmed();
-    if (t.isEmpty() || t.size() > 20)
+    // Trimming first lets every kind of blank around the number pass, as before; toLongLong
+    // itself refuses blanks inside, group separators, other digits and overflow.
+    bool ok = false;
+    const long long v = s.trimmed().toLongLong(&ok);
+    if (!ok)
         return std::nullopt;
-    qsizetype i = 0;
-    bool neg = false;
-    if (t.at(0) == u'-' || t.at(0) == u'+') {
-        neg = t.at(0) == u'-';
-        i = 1;
-    }
-    if (i >= t.size())
-        return std::nullopt;
-    long long v = 0;
-    for (; i < t.size(); ++i) {
-        const char16_t c = t.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        if (v > (std::numeric_limits<long long>::max() - 9) / 10)
-            return std::nullopt;
-        v = v * 10 + (c - u'0');
-    }
-    return neg ? -v : v;
+    return v;
 }
 
 std::optional<std::int16_t> parseInt16(const QString& s) {
@@ -471,6 +458,46 @@ std::optional<std::int16_t> parseInt16(const QString& s) {
         *v > std::numeric_limits<std::int16_t>::max())
         return std::nullopt;
     return static_cast<std::int16_t>(*v);
+}
+
+double leadingNumber(const QString& text) {
+    // Blanks, tabs and line breaks are left out wherever they stand, as the old programs' number
+    // reading did, so " 1 2" reads as 12.
+    QString t;
+    t.reserve(text.size());
+    for (const QChar c : text) {
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+            t += c;
+    }
+    const auto isDigit = [&](qsizetype p) {
+        return p < t.size() && t.at(p) >= u'0' && t.at(p) <= u'9';
+    };
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-'))
+        ++i;
+    qsizetype digits = 0;
+    for (; isDigit(i); ++i)
+        ++digits;
+    if (i < t.size() && t.at(i) == u'.') {
+        for (++i; isDigit(i); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return 0.0;
+    // An exponent counts only when digits follow it.
+    if (i < t.size() && (t.at(i) == u'e' || t.at(i) == u'E')) {
+        qsizetype j = i + 1;
+        if (j < t.size() && (t.at(j) == u'+' || t.at(j) == u'-'))
+            ++j;
+        if (isDigit(j)) {
+            while (isDigit(j))
+                ++j;
+            i = j;
+        }
+    }
+    bool ok = false;
+    const double v = t.left(i).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
 }
 
 } // namespace tarvu

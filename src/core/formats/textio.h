@@ -105,4 +105,13 @@ private:
 std::optional<long long> parseInteger(const QString& s);
 std::optional<std::int16_t> parseInt16(const QString& s);
 
+// The number a text starts with, read the way the old Windows and MS-DOS programs read numbers
+// in text: blanks, tabs and line breaks are left out wherever they stand, then an optional sign,
+// digits with an optional fraction and an optional exponent; 0 when the text starts with no
+// number or the number overflows. Two kinds of stored text need this reading: the settings
+// file's numeric values (the warning sound switch and the window position), which earlier
+// versions wrote and may have left with a blank or a unit after the number, and the count field
+// of the MS-DOS edition's record file "tarvu.std".
+double leadingNumber(const QString& text);
+
 } // namespace tarvu
