@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Small helpers shared by the core tests: raw file access, printing records, a settings store in
-// memory, and a folder in which writes fail.
+// Small helpers shared by the core tests: raw file access, printing records, the settings store
+// in memory, and a folder in which writes fail.
 #include "core/records.h"
 #include "core/settings.h"
+#include "support/memorysettingsstore.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QMap>
 #include <QString>
 #include <QTest>
 
@@ -36,22 +36,8 @@ inline char* toString(const RecordEntry& e) {
 
 namespace coretest {
 
-// A settings store that keeps its values in memory, by "Section/Key", for a Session in a test.
-class MemorySettingsStore final : public tarvu::SettingsStore {
-public:
-    QMap<QString, QString> values;
-
-    QString value(const QString& section, const QString& key,
-                  const QString& defaultValue) override {
-        return values.value(section + u'/' + key, defaultValue);
-    }
-    bool setValue(const QString& section, const QString& key, const QString& value) override {
-        values.insert(section + u'/' + key, value);
-        return true;
-    }
-    [[nodiscard]] QString location() const override { return QStringLiteral("memory"); }
-    [[nodiscard]] QString openProblem() const override { return {}; }
-};
+// The settings store of every test, in memory.
+using MemorySettingsStore = tarvu::test::MemorySettingsStore;
 
 inline bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);

@@ -215,8 +215,8 @@ QByteArray TestSavedPosition::readFile(const QString& name) const {
 bool TestSavedPosition::start(const QString& folder) {
     GameFixture& f = *m_f;
     f.window.reset();
-    f.session = std::make_unique<Session>(GameFolder(folder.isEmpty() ? f.dir.path() : folder),
-                                          f.platform.settingsStore());
+    f.session =
+        std::make_unique<Session>(GameFolder(folder.isEmpty() ? f.dir.path() : folder), f.store);
     f.window = std::make_unique<MainWindow>(*f.session, f.platform);
     f.window->startUp();
     f.window->show();
@@ -230,7 +230,7 @@ void TestSavedPosition::init() {
     m_f = std::make_unique<GameFixture>();
     m_f->writeStages({kStage1, kStage2});
     QVERIFY(start());
-    m_f->platform.storeWrites.clear();
+    m_f->store.writes.clear();
 }
 
 void TestSavedPosition::cleanup() {
@@ -498,7 +498,7 @@ void TestSavedPosition::failedSave() {
         QVERIFY(
             QFile::copy(path(QStringLiteral("tarvu.dat")), path(QStringLiteral("game/tarvu.dat"))));
         QVERIFY(start(path(QStringLiteral("game"))));
-        f.platform.storeWrites.clear();
+        f.store.writes.clear();
         playKeys(f, QStringLiteral("RR"));
         QVERIFY(QDir(f.dir.path()).rename(QStringLiteral("game"), QStringLiteral("game.moved")));
         writeFile(QStringLiteral("game"), "x");
@@ -520,12 +520,12 @@ void TestSavedPosition::failedSave() {
     f.timer("animationTimer")->stop();
     if (esc) {
         // The folder to resume is listed with the flag, and both are taken back.
-        QCOMPARE(f.platform.storeWrites,
+        QCOMPARE(f.store.writes,
                  (std::vector<QString>{kResumeFolders + u'=' + f.session->resumeFolder(),
                                        kResumeFlag + QStringLiteral("=1"), kResumeFolders + u'=',
                                        kResumeFlag + QStringLiteral("=0")}));
     } else {
-        QVERIFY(f.platform.storeWrites.empty());
+        QVERIFY(f.store.writes.empty());
     }
     if (!folderUnderFile)
         QVERIFY(QFileInfo(path(QStringLiteral("tarvu.bku"))).isDir());
@@ -539,18 +539,18 @@ void TestSavedPosition::escWithAFailingStore() {
     GameFixture& f = *m_f;
     playKeys(f, QStringLiteral("RR"));
     f.timer("animationTimer")->start();
-    f.platform.storeWritable = false;
+    f.store.writable = false;
     f.key(Qt::Key_Escape);
     QCOMPARE(f.platform.endCalls, 0);
     QVERIFY(f.timer("animationTimer")->isActive());
     f.timer("animationTimer")->stop();
     QCOMPARE(f.platform.messages.size(), std::size_t(1));
     QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
-    QVERIFY(f.platform.messages[0].text.contains(f.platform.settingsLocation()));
+    QVERIFY(f.platform.messages[0].text.contains(f.store.location()));
     playKeys(f, QStringLiteral("R"));
     QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
     // Once the store takes writes again, Esc leaves as ever.
-    f.platform.storeWritable = true;
+    f.store.writable = true;
     f.key(Qt::Key_Escape);
     QCOMPARE(f.platform.endCalls, 1);
 }
@@ -565,7 +565,7 @@ void TestSavedPosition::escIgnoredDuringMoveThenSavesAndEnds() {
     f.tick();
     f.key(Qt::Key_Escape); // dropped while the move animates
     QCOMPARE(f.platform.endCalls, 0);
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
     QVERIFY(f.timer("animationTimer")->isActive());
     QVERIFY(!QFile::exists(path(QStringLiteral("tarvu.bku"))));
     finishMove(f);
@@ -573,7 +573,7 @@ void TestSavedPosition::escIgnoredDuringMoveThenSavesAndEnds() {
     f.key(Qt::Key_Escape);
     QCOMPARE(f.platform.endCalls, 1);
     QVERIFY(!f.timer("animationTimer")->isActive());
-    QCOMPARE(f.platform.store.value(kResumeFlag), QStringLiteral("1"));
+    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("1"));
     QVERIFY(f.platform.messages.empty());
     const ReadResult<SavedPosition> r = readPositionFile(path(QStringLiteral("tarvu.bku")));
     QVERIFY(r.ok());
@@ -597,7 +597,7 @@ void TestSavedPosition::noBoardKeepsSavedPosition() {
     f.trigger("savePosition");
     f.key(Qt::Key_Escape);
     QCOMPARE(f.platform.endCalls, 1);
-    QVERIFY(!f.platform.store.contains(kResumeFlag)); // no resume of a position never left
+    QVERIFY(!f.store.values.contains(kResumeFlag)); // no resume of a position never left
     QCOMPARE(readFile(QStringLiteral("tarvu.bku")), saved);
     QCOMPARE(f.platform.messages.size(), std::size_t(1));
     f.trigger("restorePosition"); // and it can still be brought back
@@ -642,16 +642,16 @@ void TestSavedPosition::resumeFlagAcrossStarts() {
     const SavedPosition played = positionOnBoard(f);
     f.key(Qt::Key_Escape);
     QCOMPARE(f.platform.endCalls, 1);
-    QCOMPARE(f.platform.store.value(kResumeFlag), QStringLiteral("1"));
+    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("1"));
     f.window.reset();
 
-    f.platform.storeWrites.clear();
+    f.store.writes.clear();
     QVERIFY(start()); // the animation timer runs
     QCOMPARE(describe(positionOnBoard(f)), describe(played));
     QCOMPARE(f.label("stageNumber")->text(), QStringLiteral(" 2"));
     QCOMPARE(f.label("moveCount")->text(), QStringLiteral(" 2"));
-    QCOMPARE(f.platform.store.value(kResumeFlag), QStringLiteral("0"));
-    QVERIFY(f.platform.storeWrites.back() == kResumeFlag + QStringLiteral("=0"));
+    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("0"));
+    QVERIFY(f.store.writes.back() == kResumeFlag + QStringLiteral("=0"));
     QVERIFY(f.platform.messages.empty());
     playKeys(f, QStringLiteral("D"));
     QCOMPARE(f.session->moveLog().letters(), QStringLiteral("R"));
@@ -684,14 +684,13 @@ void TestSavedPosition::resumeFlagValues() {
     playKeys(f, QStringLiteral("R"));
     f.trigger("savePosition");
     f.window.reset();
-    f.platform.store.insert(kResumeFlag, flag);
-    f.platform.storeWrites.clear();
+    f.store.values.insert(kResumeFlag, flag);
+    f.store.writes.clear();
     start();
     QCOMPARE(f.session->stage(), resumes ? 2 : 1);
     QCOMPARE(f.session->moveLog().letters(), resumes ? QStringLiteral("R") : QString());
-    const bool flagWritten =
-        std::find(f.platform.storeWrites.begin(), f.platform.storeWrites.end(),
-                  kResumeFlag + QStringLiteral("=0")) != f.platform.storeWrites.end();
+    const bool flagWritten = std::find(f.store.writes.begin(), f.store.writes.end(),
+                                       kResumeFlag + QStringLiteral("=0")) != f.store.writes.end();
     QCOMPARE(flagWritten, resumes);
     QVERIFY(f.platform.messages.empty());
 }
@@ -710,13 +709,13 @@ void TestSavedPosition::resumeFlagWithoutUsableFile() {
     f.window.reset();
     if (!file.isEmpty())
         writeFile(QStringLiteral("tarvu.bku"), file);
-    f.platform.store.insert(kResumeFlag, QStringLiteral("1"));
+    f.store.values.insert(kResumeFlag, QStringLiteral("1"));
     start();
     QCOMPARE(f.platform.messages.size(), std::size_t(1));
     QCOMPARE(f.platform.messages[0].title, title);
     if (file.isEmpty())
         QCOMPARE(f.platform.messages[0].text, kNeverSaved);
-    QCOMPARE(f.platform.store.value(kResumeFlag), QStringLiteral("0"));
+    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("0"));
     // The normal start stage is on the board and can be played.
     QCOMPARE(f.session->stage(), 1);
     QCOMPARE(f.label("stageNumber")->text(), QStringLiteral(" 1"));

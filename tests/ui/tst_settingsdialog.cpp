@@ -118,12 +118,12 @@ void TestSettingsDialog::initTestCase() {
 
 void TestSettingsDialog::startWith(GameFixture& f, const QString& character) {
     f.copyShippedStages();
-    f.platform.store.insert(QStringLiteral("Option/PlayerName"), QStringLiteral("花子"));
+    f.store.values.insert(QStringLiteral("Option/PlayerName"), QStringLiteral("花子"));
     if (!character.isNull())
-        f.platform.store.insert(QStringLiteral("Option/Character"), character);
+        f.store.values.insert(QStringLiteral("Option/Character"), character);
     f.start();
     f.window->show();
-    f.platform.storeWrites.clear();
+    f.store.writes.clear();
 }
 
 std::unique_ptr<SettingsDialog> TestSettingsDialog::open(GameFixture& f, const QString& character) {
@@ -191,7 +191,7 @@ void TestSettingsDialog::opensWithBuiltInPicture() {
     QFETCH(int, storedSwitch);
     QFETCH(bool, ticked);
     GameFixture f;
-    f.platform.store.insert(QStringLiteral("Option/BeepSw"), QString::number(storedSwitch));
+    f.store.values.insert(QStringLiteral("Option/BeepSw"), QString::number(storedSwitch));
     auto d = open(f);
     const Parts p(*d);
     QCOMPARE(p.playerName->text(), QStringLiteral("花子"));
@@ -247,7 +247,7 @@ void TestSettingsDialog::optionClicks() {
     QVERIFY(p.preview->pixmap().isNull()); // empty until the next preview
     p.previewButton->click();
     QCOMPARE(test::shown(p.preview).size(), QSize(24, 24));
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
 }
 
 void TestSettingsDialog::preview() {
@@ -267,7 +267,7 @@ void TestSettingsDialog::preview() {
     QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
     QVERIFY(!f.platform.messages[0].yesNo);
     QVERIFY(d->isVisible());
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
 }
 
 void TestSettingsDialog::ok_data() {
@@ -330,7 +330,7 @@ void TestSettingsDialog::ok() {
                                 QStringLiteral("Option/Character=")};
     if (usesFile)
         writes.push_back(QStringLiteral("Option/Character=") + path);
-    QCOMPARE(f.platform.storeWrites, writes);
+    QCOMPARE(f.store.writes, writes);
     const QImage img = characterShown(f);
     if (usesFile)
         QCOMPARE(QColor(img.pixel(16, 16)), kRed);
@@ -362,7 +362,7 @@ void TestSettingsDialog::okWithAFailingStore() {
     startWith(f, external ? QString() : picture);
     const QImage builtIn = builtInCharacter().toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(characterShown(f) == builtIn, external); // the other picture is shown beforehand
-    f.platform.storeWritable = false;
+    f.store.writable = false;
     bool closed = false;
     f.platform.onModal = [&](QDialog* d) {
         const Parts p(*d);
@@ -382,14 +382,14 @@ void TestSettingsDialog::okWithAFailingStore() {
                                 QStringLiteral("Option/Character=")};
     if (external)
         writes.push_back(QStringLiteral("Option/Character=") + picture);
-    QCOMPARE(f.platform.storeWrites, writes);
+    QCOMPARE(f.store.writes, writes);
     if (external)
         QCOMPARE(QColor(characterShown(f).pixel(16, 16)), kRed);
     else
         QCOMPARE(characterShown(f), builtIn);
     QCOMPARE(f.platform.messages.size(), std::size_t(1));
     QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
-    QVERIFY2(f.platform.messages[0].text.contains(f.platform.settingsLocation()),
+    QVERIFY2(f.platform.messages[0].text.contains(f.store.location()),
              qPrintable(f.platform.messages[0].text));
 }
 
@@ -429,7 +429,7 @@ void TestSettingsDialog::cancelAndCloseBoxChangeNothing() {
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(f.session->playerName(), QStringLiteral("花子"));
     QVERIFY(!f.session->warningSoundOff());
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
     QCOMPARE(characterShown(f), before);
 }
 
@@ -454,7 +454,7 @@ void TestSettingsDialog::browse() {
     const Parts q(again);
     q.browse->click();
     QCOMPARE(q.file->text(), first);
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
 }
 
 void TestSettingsDialog::nameThatCannotBeStored_data() {
@@ -481,7 +481,7 @@ void TestSettingsDialog::nameThatCannotBeStored() {
         p.ok->click();
         stayedOpen = d->isVisible(); // the player can mend the name
         refusal = f.platform.messages;
-        writesAfterRefusal = f.platform.storeWrites;
+        writesAfterRefusal = f.store.writes;
         nameAfterRefusal = f.session->playerName();
         soundOffAfterRefusal = f.session->warningSoundOff();
 
@@ -515,13 +515,13 @@ void TestSettingsDialog::keysPressNoButton() {
     QTest::keyClick(d.get(), Qt::Key_Escape);
     QVERIFY(d->isVisible());
     QVERIFY(!d->choice());
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
     // Enter on the focused button presses that button.
     p.cancel->setFocus();
     QTest::keyClick(p.cancel, Qt::Key_Return);
     QVERIFY(!d->isVisible());
     QCOMPARE(d->result(), int(QDialog::Rejected));
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
 }
 
 void TestSettingsDialog::openedByTheMenu() {
@@ -571,7 +571,7 @@ void TestSettingsDialog::nameLengthCapped() {
     f.trigger("settings");
     QCOMPARE(shownAfterTyping, longest);
     QCOMPARE(f.session->playerName(), longest);
-    QVERIFY(f.platform.store.value(QStringLiteral("Option/PlayerName")) == longest);
+    QVERIFY(f.store.values.value(QStringLiteral("Option/PlayerName")) == longest);
 }
 
 QTEST_MAIN(TestSettingsDialog)
