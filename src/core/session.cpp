@@ -397,6 +397,14 @@ bool Session::storePreferences(const QString& playerName, bool warningSoundOff) 
     return nameStored && soundStored;
 }
 
+bool Session::storeCharacterFile(const QString& path) {
+    return m_settings.setCharacterFile(path);
+}
+
+bool Session::storeWindowPosition(const QString& top, const QString& left) {
+    return m_settings.setWindowPosition(top, left);
+}
+
 QString Session::settingsNotSaved(const QString& consequence) const {
     QString text =
         QStringLiteral("設定ファイル「%1」に書き込めませんでした。").arg(m_settings.location());

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 using namespace tarvu;
 using tarvu::test::GameFixture;
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void nameThatCannotBeStored_data();
     void nameThatCannotBeStored();
     void keysPressNoButton();
+    void mergeButtonsOnlyAsk();
     void openedByTheMenu();
     void nameLengthCapped();
 
@@ -128,8 +130,8 @@ void TestSettingsDialog::startWith(GameFixture& f, const QString& character) {
 
 std::unique_ptr<SettingsDialog> TestSettingsDialog::open(GameFixture& f, const QString& character) {
     startWith(f, character);
-    auto d = std::make_unique<SettingsDialog>(*f.session, f.platform, std::function<void()>{},
-                                              f.window.get());
+    auto d =
+        std::make_unique<SettingsDialog>(f.window->settingsInForce(), f.platform, f.window.get());
     d->show();
     return d;
 }
@@ -450,7 +452,7 @@ void TestSettingsDialog::browse() {
     // A cancelled browse leaves the box as it was (also at the first browse of an opening).
     p.browse->click();
     QCOMPARE(p.file->text(), chosen);
-    SettingsDialog again(*f.session, f.platform, {}, f.window.get());
+    SettingsDialog again(f.window->settingsInForce(), f.platform, f.window.get());
     const Parts q(again);
     q.browse->click();
     QCOMPARE(q.file->text(), first);
@@ -522,6 +524,29 @@ void TestSettingsDialog::keysPressNoButton() {
     QVERIFY(!d->isVisible());
     QCOMPARE(d->result(), int(QDialog::Rejected));
     QVERIFY(f.store.writes.empty());
+}
+
+// The dialog alone merges nothing: a merge button asks for the folder and hands the answer on,
+// and the records, the store and the boxes stay as they were.
+void TestSettingsDialog::mergeButtonsOnlyAsk() {
+    GameFixture f;
+    auto d = open(f);
+    const Parts p(*d);
+    const RecordTable before = f.session->records();
+    QSignalSpy asked(d.get(), &SettingsDialog::mergeAsked);
+    f.platform.inputAnswers = {f.dir.path(), QStringLiteral("B:\\")};
+    p.mergeOther->click();
+    p.mergeMsdos->click();
+    QCOMPARE(asked.count(), 2);
+    QCOMPARE(asked[0][0].toString(), f.dir.path());
+    QCOMPARE(asked[0][1].value<MergeSource>(), MergeSource::OtherInstallation);
+    QCOMPARE(asked[1][0].toString(), QStringLiteral("B:\\"));
+    QCOMPARE(asked[1][1].value<MergeSource>(), MergeSource::MsDos);
+    QCOMPARE(f.platform.inputPrompts.size(), std::size_t(2));
+    QVERIFY(d->isVisible());
+    QVERIFY(f.session->records() == before);
+    QVERIFY(f.store.writes.empty());
+    QVERIFY(f.platform.messages.empty());
 }
 
 void TestSettingsDialog::openedByTheMenu() {
