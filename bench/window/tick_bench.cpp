@@ -44,8 +44,8 @@ struct Fixture {
     public:
         QString value(const QString&, const QString&, const QString& d) override { return d; }
         bool setValue(const QString&, const QString&, const QString&) override { return true; }
-        QString location() const override { return {}; }
-        QString openProblem() const override { return {}; }
+        [[nodiscard]] QString location() const override { return {}; }
+        [[nodiscard]] QString openProblem() const override { return {}; }
     };
     QTemporaryDir dir;
     NullPlatform platform;

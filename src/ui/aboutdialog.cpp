@@ -23,12 +23,9 @@ AboutDialog::AboutDialog(QWidget* parent, const QString& fileName) : FixedDialog
     icon->setGeometry(16, 24, 32, 32);
     icon->setPixmap(QIcon(QStringLiteral(":/icon/tarvu.png")).pixmap(32, 32));
     const QColor blue(0, 0, 255);
+    const QString title = QStringLiteral("Tarvu for Windows");
     addLabels(this, {
-                        {"title",
-                         {64, 24},
-                         QStringLiteral("Tarvu for Windows"),
-                         proportionalGothic(11.25),
-                         blue},
+                        {"title", {64, 24}, title, proportionalGothic(11.25), blue},
                         {"version", {78, 48}, versionLine(fileName), proportionalGothic(12), blue},
                     });
 

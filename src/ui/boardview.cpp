@@ -98,11 +98,10 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
         addLabel(this, {"recordMoves", {282, 150}, QStringLiteral("手数"), caption, white});
     m_recordName =
         addLabel(this, {"recordName", {282, 168}, QStringLiteral("名前"), caption, white});
-    m_replayMarker = addLabel(this, {"replayMarker",
-                                     {282, 192},
-                                     QStringLiteral("再現モード"),
-                                     gothicFont(kProportionalGothic, 11.25),
-                                     QColor(255, 0, 0)});
+    const QFont marker = gothicFont(kProportionalGothic, 11.25);
+    m_replayMarker = addLabel(
+        this,
+        {"replayMarker", {282, 192}, QStringLiteral("再現モード"), marker, QColor(255, 0, 0)});
     m_replayMarker->setAutoFillBackground(true);
     QPalette ground = m_replayMarker->palette();
     ground.setColor(QPalette::Window, QColor(255, 255, 128));

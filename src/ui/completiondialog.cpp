@@ -41,14 +41,12 @@ CompletionDialog::CompletionDialog(const Session::Completion& run, QWidget* pare
     centreOver(this, parent);
     const RecordLines previous = recordLines(run.previous);
     const RecordLines now = recordLines(run.run);
+    const QFont verdict = proportionalGothic(11.25);
     const QFont text = proportionalGothic(9);
+    const QColor red(255, 0, 0);
     const QColor blue(0, 0, 255);
     addLabels(this, {
-                        {"message",
-                         {18, 12},
-                         verdictMessage(run.verdict),
-                         proportionalGothic(11.25),
-                         QColor(255, 0, 0)},
+                        {"message", {18, 12}, verdictMessage(run.verdict), verdict, red},
                         {"previousCaption", {18, 42}, QStringLiteral("これまでの記録"), text, blue},
                         {"runCaption", {142, 42}, QStringLiteral("今回の記録"), text, blue},
                         {"previousDate", {24, 60}, previous.date, text},

@@ -237,8 +237,8 @@ void TestCompletionDialog::decision() {
             QCOMPARE(lines[0], QByteArray("\"\",\"\",0,\"\"\r"));
             QVERIFY(readRecordText(QString::fromUtf8(file)).table == expected);
         } else {
-            QVERIFY(fx.session->records() ==
-                    tableBefore); // a tie keeps the earlier date, time, name
+            // A tie keeps the earlier date, time and name.
+            QVERIFY(fx.session->records() == tableBefore);
             QCOMPARE(readBytes(recFile), before);
         }
 
