@@ -3,6 +3,7 @@
 #include "core/commandline.h"
 #include "core/folderlock.h"
 #include "core/session.h"
+#include "core/settings.h"
 #include "ui/desktopplatform.h"
 #include "ui/display.h"
 #include "ui/fonts.h"
@@ -35,6 +36,9 @@ int main(int argc, char* argv[]) {
     {
         // The platform (and its sound) is destroyed before the application object.
         std::unique_ptr<tarvu::Platform> platform = tarvu::makeDesktopPlatform();
+        // The player's settings file, opened once the application has its name; the game keeps
+        // it until the program ends.
+        tarvu::QtSettingsStore settingsStore;
         // The program's own folder when the stages stand beside it; else the install's data
         // folder and the player's.
         const tarvu::GameFolder folder =
@@ -77,7 +81,7 @@ int main(int argc, char* argv[]) {
                                "このままでは、同じフォルダで二つ同時に起動しても止められません。")
                     .arg(tarvu::GameFolder::shown(folder.lockFile()), lock.problem()),
                 tarvu::titleOf(tarvu::Message::Kind::Error));
-        tarvu::Session session(folder, platform->settingsStore());
+        tarvu::Session session(folder, settingsStore);
         tarvu::MainWindow w(session, *platform);
         w.startUp();
         w.show();

@@ -20,7 +20,7 @@
 namespace {
 
 struct Fixture {
-    // Answers every question at once and keeps no settings, so only the tick is measured.
+    // Answers every question at once, so only the tick is measured.
     class NullPlatform : public tarvu::Platform {
     public:
         void message(QWidget*, const QString&, const QString&) override {}
@@ -37,21 +37,19 @@ struct Fixture {
         void openHelp(QWidget*, const QString&) override {}
         QString ownerName() override { return {}; }
         QDateTime now() override { return {}; }
-        tarvu::SettingsStore& settingsStore() override { return m_store; }
         void endProgram() override {}
-
-    private:
-        class NullStore final : public tarvu::SettingsStore {
-        public:
-            QString value(const QString&, const QString&, const QString& d) override { return d; }
-            bool setValue(const QString&, const QString&, const QString&) override { return true; }
-            QString location() const override { return {}; }
-            QString openProblem() const override { return {}; }
-        };
-        NullStore m_store;
+    };
+    // Keeps no settings, so only the tick is measured.
+    class NullStore final : public tarvu::SettingsStore {
+    public:
+        QString value(const QString&, const QString&, const QString& d) override { return d; }
+        bool setValue(const QString&, const QString&, const QString&) override { return true; }
+        [[nodiscard]] QString location() const override { return {}; }
+        [[nodiscard]] QString openProblem() const override { return {}; }
     };
     QTemporaryDir dir;
     NullPlatform platform;
+    NullStore store;
     std::unique_ptr<tarvu::Session> session;
     std::unique_ptr<tarvu::MainWindow> w;
     Fixture() {
@@ -59,8 +57,7 @@ struct Fixture {
         if (f.open(QIODevice::WriteOnly))
             f.write("12,12,12,12,12,12,12,12,12,12,12,12,0,5,0,5,13\r\n");
         f.close();
-        session = std::make_unique<tarvu::Session>(tarvu::GameFolder(dir.path()),
-                                                   platform.settingsStore());
+        session = std::make_unique<tarvu::Session>(tarvu::GameFolder(dir.path()), store);
         w = std::make_unique<tarvu::MainWindow>(*session, platform);
         w->startUp();
         // The benchmark drives the ticks.

@@ -7,6 +7,7 @@
 //   idle      CPU used by the idle game over a period
 // Prints one line of figures; bench/run.sh runs it repeatedly and sums up.
 #include "core/session.h"
+#include "core/settings.h"
 #include "ui/desktopplatform.h"
 #include "ui/fonts.h"
 #include "ui/mainwindow.h"
@@ -52,7 +53,9 @@ int main(int argc, char* argv[]) {
     const tarvu::GameFolder gameFolder(folder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                         : QDir(folder).absolutePath());
     std::unique_ptr<tarvu::Platform> platform = tarvu::makeDesktopPlatform();
-    tarvu::Session session(gameFolder, platform->settingsStore());
+    // The player's settings file, as the program opens it.
+    tarvu::QtSettingsStore settingsStore;
+    tarvu::Session session(gameFolder, settingsStore);
     tarvu::MainWindow w(session, *platform);
     w.startUp();
 

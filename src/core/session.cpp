@@ -392,6 +392,14 @@ bool Session::storePreferences(const QString& playerName, bool warningSoundOff) 
     return nameStored && soundStored;
 }
 
+bool Session::storeCharacterFile(const QString& path) {
+    return m_settings.setCharacterFile(path);
+}
+
+bool Session::storeWindowPosition(const QString& top, const QString& left) {
+    return m_settings.setWindowPosition(top, left);
+}
+
 QString Session::settingsNotSaved(const QString& consequence) const {
     return writeFailedMessage(m_settings.location(), consequence, QStringLiteral("設定"));
 }

@@ -182,6 +182,12 @@ public:
     // Takes the player name and the warning-sound switch, and stores them. False when the store
     // did not take them; they hold for this run either way.
     [[nodiscard]] bool storePreferences(const QString& playerName, bool warningSoundOff);
+    // Stores the character file the player chose; the empty name means the built-in character.
+    // False when the store did not take it.
+    [[nodiscard]] bool storeCharacterFile(const QString& path);
+    // Stores where the window's frame stands, as the texts the settings file keeps. False when
+    // the store did not take it.
+    [[nodiscard]] bool storeWindowPosition(const QString& top, const QString& left);
     // The message for a store that did not take a write, and what follows from that.
     [[nodiscard]] QString settingsNotSaved(const QString& consequence) const;
 

@@ -3,36 +3,18 @@
 
 #include "ui/dialogframe.h"
 #include "ui/fonts.h"
+#include "ui/labels.h"
 #include "version.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 namespace tarvu {
 
-namespace {
-
-QLabel* blueLabel(QWidget* parent, const char* name, const QPoint& at, qreal points,
-                  const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(proportionalGothic(points));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    l->setPalette(pal);
-    l->move(at);
-    l->adjustSize();
-    return l;
-}
-
-} // namespace
-
-AboutDialog::AboutDialog(QWidget* parent, const QString& fileName) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent, const QString& fileName) : FixedDialog(parent) {
     setObjectName(QStringLiteral("about"));
     frameDialog(this, QStringLiteral("  バ ー ジ ョ ン"), {270, 157}, QColor(255, 255, 192));
 
@@ -40,8 +22,12 @@ AboutDialog::AboutDialog(QWidget* parent, const QString& fileName) : QDialog(par
     icon->setObjectName(QStringLiteral("icon"));
     icon->setGeometry(16, 24, 32, 32);
     icon->setPixmap(QIcon(QStringLiteral(":/icon/tarvu.png")).pixmap(32, 32));
-    blueLabel(this, "title", {64, 24}, 11.25, QStringLiteral("Tarvu for Windows"));
-    blueLabel(this, "version", {78, 48}, 12, versionLine(fileName));
+    const QColor blue(0, 0, 255);
+    const QString title = QStringLiteral("Tarvu for Windows");
+    addLabels(this, {
+                        {"title", {64, 24}, title, proportionalGothic(11.25), blue},
+                        {"version", {78, 48}, versionLine(fileName), proportionalGothic(12), blue},
+                    });
 
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
     close->setObjectName(QStringLiteral("close"));
@@ -61,23 +47,6 @@ QString AboutDialog::versionLine(const QString& fileName) {
            QStringLiteral("%1.%2.%3")
                .arg(QString::number(kVersionMajor), QString::number(kVersionMinor),
                     QString::number(kVersionRevision));
-}
-
-void AboutDialog::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void AboutDialog::closeEvent(QCloseEvent* e) {
-    // Only a close asked for by the window system is refused; the program's own close goes on.
-    if (e->spontaneous()) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
 }
 
 } // namespace tarvu

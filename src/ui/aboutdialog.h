@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The version dialog "  バ ー ジ ョ ン": the program's icon, title, file name and version.
-#include <QDialog>
+#include "ui/dialogframe.h"
+
 #include <QString>
 
 namespace tarvu {
 
-class AboutDialog : public QDialog {
+// "閉じる" is the only way out: Esc and the window manager's close do nothing.
+class AboutDialog : public FixedDialog {
     Q_OBJECT
 public:
     // `fileName` is the one the version line shows: the running program's unless a caller (a
@@ -17,11 +19,6 @@ public:
     static QString programFileName();
     // The file name and version line: file name, ".exe  Ver. ", major.minor.revision.
     static QString versionLine(const QString& fileName);
-
-protected:
-    // "閉じる" is the only way out: Esc and the window manager's close do nothing.
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 };
 
 } // namespace tarvu

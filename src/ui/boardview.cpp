@@ -2,6 +2,7 @@
 #include "ui/boardview.h"
 
 #include "ui/fonts.h"
+#include "ui/labels.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -82,48 +83,31 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
     m_character->hide(); // shown with the first board
 
     const QColor white(255, 255, 255);
-    label("stageCaption", {276, 12}, gothicFont(kProportionalGothic, 9), QStringLiteral("面番号"),
-          {});
-    m_stage = label("stageNumber", {282, 24}, gothicFont(kProportionalGothic, 15.75),
-                    QStringLiteral("123"), white);
-    label("moveCountCaption", {276, 54}, gothicFont(kProportionalGothic, 9),
-          QStringLiteral("手　数"), {});
-    m_moveCount = label("moveCount", {282, 66}, gothicFont(kProportionalGothic, 15.75),
-                        QStringLiteral("1234"), white);
-    label("recordCaption", {276, 96}, gothicFont(kProportionalGothic, 9), QStringLiteral("記　録"),
-          {});
-    m_recordDate =
-        label("recordDate", {282, 114}, gothicFont(kFixedGothic, 9), QStringLiteral("Date"), white);
-    m_recordTime =
-        label("recordTime", {282, 132}, gothicFont(kFixedGothic, 9), QStringLiteral("Time"), white);
-    m_recordMoves = label("recordMoves", {282, 150}, gothicFont(kProportionalGothic, 9),
-                          QStringLiteral("手数"), white);
-    m_recordName = label("recordName", {282, 168}, gothicFont(kProportionalGothic, 9),
-                         QStringLiteral("名前"), white);
-    m_replayMarker = label("replayMarker", {282, 192}, gothicFont(kProportionalGothic, 11.25),
-                           QStringLiteral("再現モード"), QColor(255, 0, 0));
+    const QFont caption = gothicFont(kProportionalGothic, 9);
+    const QFont number = gothicFont(kProportionalGothic, 15.75);
+    const QFont fixed = gothicFont(kFixedGothic, 9);
+    // Made in this order, so that they lie over each other as they always have.
+    addLabel(this, {"stageCaption", {276, 12}, QStringLiteral("面番号"), caption});
+    m_stage = addLabel(this, {"stageNumber", {282, 24}, QStringLiteral("123"), number, white});
+    addLabel(this, {"moveCountCaption", {276, 54}, QStringLiteral("手　数"), caption});
+    m_moveCount = addLabel(this, {"moveCount", {282, 66}, QStringLiteral("1234"), number, white});
+    addLabel(this, {"recordCaption", {276, 96}, QStringLiteral("記　録"), caption});
+    m_recordDate = addLabel(this, {"recordDate", {282, 114}, QStringLiteral("Date"), fixed, white});
+    m_recordTime = addLabel(this, {"recordTime", {282, 132}, QStringLiteral("Time"), fixed, white});
+    m_recordMoves =
+        addLabel(this, {"recordMoves", {282, 150}, QStringLiteral("手数"), caption, white});
+    m_recordName =
+        addLabel(this, {"recordName", {282, 168}, QStringLiteral("名前"), caption, white});
+    const QFont marker = gothicFont(kProportionalGothic, 11.25);
+    m_replayMarker = addLabel(
+        this,
+        {"replayMarker", {282, 192}, QStringLiteral("再現モード"), marker, QColor(255, 0, 0)});
     m_replayMarker->setAutoFillBackground(true);
     QPalette ground = m_replayMarker->palette();
     ground.setColor(QPalette::Window, QColor(255, 255, 128));
     m_replayMarker->setPalette(ground);
     m_replayMarker->hide();
     m_character->raise(); // the character is drawn above the tiles
-}
-
-QLabel* BoardView::label(const char* name, QPoint at, const QFont& font, const QString& text,
-                         const QColor& colour) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(font);
-    l->move(at);
-    if (colour.isValid()) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, colour);
-        l->setPalette(pal);
-    }
-    l->adjustSize();
-    l->setFocusPolicy(Qt::NoFocus);
-    return l;
 }
 
 void BoardView::setText(QLabel* l, const QString& text) {

@@ -63,8 +63,6 @@ public:
     bool picturesMatch(const PlayField& board, QString* why = nullptr) const;
 
 private:
-    QLabel* label(const char* name, QPoint at, const QFont& font, const QString& text,
-                  const QColor& colour);
     void setText(QLabel* label, const QString& text);
     // Puts a cell's picture in its cell, showing the tile type (hidden for an empty cell).
     void showTile(int cell, TileType type);

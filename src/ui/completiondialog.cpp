@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/completiondialog.h"
 
-#include "core/session.h"
-#include "ui/dialogframe.h"
 #include "ui/fonts.h"
-#include "ui/platform.h"
+#include "ui/labels.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 
 namespace tarvu {
@@ -21,27 +17,10 @@ bool isArrow(int key) {
 
 } // namespace
 
-CompletionDialog::CompletionDialog(Session& session, Platform& platform, QWidget* parent)
-    : QDialog(parent), m_session(session), m_platform(platform) {
+CompletionDialog::CompletionDialog(const Session::Completion& run, QWidget* parent)
+    : FixedDialog(parent) {
     setObjectName(QStringLiteral("completion"));
     frameDialog(this, QStringLiteral(" おつかれさま"), {245, 222}, QColor(224, 224, 224));
-
-    auto label = [this](const char* name, int x, int y, qreal points, const QColor& colour,
-                        const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setFont(proportionalGothic(points));
-        if (colour.isValid()) {
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, colour);
-            l->setPalette(p);
-        }
-        l->move(x, y);
-        l->adjustSize();
-        return l;
-    };
-    const QColor red(255, 0, 0);
-    const QColor blue(0, 0, 255);
 
     auto* writeButton = new QPushButton(QStringLiteral("手順をファイルに出力する"), this);
     writeButton->setObjectName(QStringLiteral("writeSolution"));
@@ -56,53 +35,43 @@ CompletionDialog::CompletionDialog(Session& session, Platform& platform, QWidget
     closeButton->setFocus();
     writeButton->installEventFilter(this);
     closeButton->installEventFilter(this);
-    connect(writeButton, &QPushButton::clicked, this, &CompletionDialog::writeSolution);
+    connect(writeButton, &QPushButton::clicked, this, &CompletionDialog::solutionFileAsked);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     centreOver(this, parent);
-    const Session::Completion run = session.finishRun(platform.now());
     const RecordLines previous = recordLines(run.previous);
     const RecordLines now = recordLines(run.run);
-    label("message", 18, 12, 11.25, red, verdictMessage(run.verdict));
-    label("previousCaption", 18, 42, 9, blue, QStringLiteral("これまでの記録"));
-    label("runCaption", 142, 42, 9, blue, QStringLiteral("今回の記録"));
-    label("previousDate", 24, 60, 9, {}, previous.date);
-    label("previousTime", 24, 78, 9, {}, previous.time);
-    label("previousMoves", 24, 96, 9, {}, previous.moves);
-    label("previousName", 24, 114, 9, {}, previous.name);
-    label("runDate", 144, 60, 9, {}, now.date);
-    label("runTime", 144, 78, 9, {}, now.time);
-    label("runMoves", 144, 96, 9, {}, now.moves);
-    label("runName", 144, 114, 9, {}, now.name);
-    // A new record that could not be saved: said over the main window, before the dialog shows.
-    tell(platform, parent, run.messages);
-}
-
-void CompletionDialog::writeSolution() {
-    tell(m_platform, this, m_session.writeSolutionFile().messages);
+    const QFont verdict = proportionalGothic(11.25);
+    const QFont text = proportionalGothic(9);
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    addLabels(this, {
+                        {"message", {18, 12}, verdictMessage(run.verdict), verdict, red},
+                        {"previousCaption", {18, 42}, QStringLiteral("これまでの記録"), text, blue},
+                        {"runCaption", {142, 42}, QStringLiteral("今回の記録"), text, blue},
+                        {"previousDate", {24, 60}, previous.date, text},
+                        {"previousTime", {24, 78}, previous.time, text},
+                        {"previousMoves", {24, 96}, previous.moves, text},
+                        {"previousName", {24, 114}, previous.name, text},
+                        {"runDate", {144, 60}, now.date, text},
+                        {"runTime", {144, 78}, now.time, text},
+                        {"runMoves", {144, 96}, now.moves, text},
+                        {"runName", {144, 114}, now.name, text},
+                    });
 }
 
 void CompletionDialog::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape || isArrow(e->key())) {
+    if (isArrow(e->key())) {
         e->accept();
         return;
     }
-    QDialog::keyPressEvent(e);
-}
-
-void CompletionDialog::closeEvent(QCloseEvent* e) {
-    // Only a close asked for by the window system is refused; the program's own close goes on.
-    if (e->spontaneous()) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
+    FixedDialog::keyPressEvent(e);
 }
 
 bool CompletionDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && isArrow(static_cast<QKeyEvent*>(event)->key()))
         return true;
-    return QDialog::eventFilter(watched, event);
+    return FixedDialog::eventFilter(watched, event);
 }
 
 } // namespace tarvu

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/desktopplatform.h"
 
-#include "core/settings.h"
 #include "ui/helpwindow.h"
 #include "ui/warningsound.h"
 
@@ -118,7 +117,6 @@ public:
 
     QString ownerName() override { return accountOwnerName(); }
     QDateTime now() override { return QDateTime::currentDateTime(); }
-    SettingsStore& settingsStore() override { return m_store; }
 
     void endProgram() override {
         QApplication::closeAllWindows();
@@ -126,7 +124,6 @@ public:
     }
 
 private:
-    QtSettingsStore m_store;
     WarningSound m_sound;
 };
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The real platform services: Qt's dialogs, the desktop's event sounds, QSettings and the account
-// database.
+// The real platform services: Qt's dialogs, the desktop's event sounds and the account database.
 #include "ui/platform.h"
 
 #include <memory>

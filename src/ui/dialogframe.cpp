@@ -3,7 +3,9 @@
 
 #include "ui/windowhints.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -53,6 +55,23 @@ private:
 };
 
 } // namespace
+
+void FixedDialog::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void FixedDialog::closeEvent(QCloseEvent* e) {
+    // Only a close asked for by the window system is refused; the program's own close goes on.
+    if (e->spontaneous()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
 
 void frameDialog(QWidget* dialog, const QString& caption, const QSize& client, const QColor& ground,
                  bool closeBox) {

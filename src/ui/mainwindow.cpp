@@ -7,7 +7,6 @@
 #include "ui/completiondialog.h"
 #include "ui/platform.h"
 #include "ui/programicon.h"
-#include "ui/settingsdialog.h"
 #include "ui/stagedialog.h"
 
 #include <QGuiApplication>
@@ -322,7 +321,14 @@ void MainWindow::onReplayTick() {
 
 void MainWindow::showCompletion() {
     {
-        CompletionDialog dialog(m_session, m_platform, this);
+        const Session::Completion run = m_session.finishRun(m_platform.now());
+        CompletionDialog dialog(run, this);
+        // A new record that could not be saved is said over the main window, before the dialog
+        // shows.
+        tarvu::tell(m_platform, this, run.messages);
+        connect(&dialog, &CompletionDialog::solutionFileAsked, this, [this, &dialog] {
+            tarvu::tell(m_platform, &dialog, m_session.writeSolutionFile().messages);
+        });
         m_platform.runModal(&dialog);
     }
     m_view->showBestRecord(m_session.bestRecord());
@@ -395,8 +401,8 @@ void MainWindow::endGame() {
     // The frame's corner from the window system's own report of the frame.
     const QWindow* w = windowHandle();
     const QPoint corner = w ? w->framePosition() : frameGeometry().topLeft();
-    if (!m_session.settings().setWindowPosition(pixelsToTwipsText(corner.y(), dpi.height()),
-                                                pixelsToTwipsText(corner.x(), dpi.width())))
+    if (!m_session.storeWindowPosition(pixelsToTwipsText(corner.y(), dpi.height()),
+                                       pixelsToTwipsText(corner.x(), dpi.width())))
         warn(m_session.settingsNotSaved(QStringLiteral("ウィンドウの位置は保存されません。")));
     m_platform.endProgram();
 }
@@ -418,21 +424,32 @@ void MainWindow::replaySolutionFile() {
     apply(m_session.replaySolutionFile());
 }
 
+SettingsDialog::Choice MainWindow::settingsInForce() {
+    const QString file = m_session.settings().characterFile();
+    return {m_session.playerName(), m_session.warningSoundOff(), !file.isEmpty(), file};
+}
+
 void MainWindow::openSettings() {
     std::optional<SettingsDialog::Choice> choice;
     {
-        SettingsDialog dialog(
-            m_session, m_platform, [this] { m_view->showBestRecord(m_session.bestRecord()); },
-            this);
+        SettingsDialog dialog(settingsInForce(), m_platform, this);
+        connect(&dialog, &SettingsDialog::mergeAsked, this,
+                [this, &dialog](const QString& folderAnswer, MergeSource source) {
+                    const Outcome merged = m_session.mergeRecords(folderAnswer, source);
+                    // The record panel shows the merged record of the current stage before the
+                    // report.
+                    if (merged.done)
+                        m_view->showBestRecord(m_session.bestRecord());
+                    tarvu::tell(m_platform, &dialog, merged.messages);
+                });
         m_platform.runModal(&dialog);
         choice = dialog.choice();
     }
     if (!choice)
         return; // Cancel and the close box change nothing
     // Stored in this order: the name, the switch, no character file, then a usable one.
-    Settings& settings = m_session.settings();
     bool stored = m_session.storePreferences(choice->playerName, choice->warningSoundOff);
-    stored = settings.setCharacterFile({}) && stored;
+    stored = m_session.storeCharacterFile({}) && stored;
     m_view->setCharacterPicture(builtInCharacter());
     if (choice->characterFromFile) {
         // A path that names no file, or no picture, leaves the built-in picture in force.
@@ -444,7 +461,7 @@ void MainWindow::openSettings() {
         if (!tooLarge.isEmpty())
             warn(characterFileMessage(path, tooLarge));
         if (!picture.isNull()) {
-            stored = settings.setCharacterFile(path) && stored;
+            stored = m_session.storeCharacterFile(path) && stored;
             m_view->setCharacterPicture(picture);
         }
     }

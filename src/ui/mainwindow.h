@@ -4,6 +4,7 @@
 // the replay). It maps the keys to the game's, asks the player what a command must ask, calls
 // the game, and draws what the game then holds.
 #include "core/session.h"
+#include "ui/settingsdialog.h"
 
 #include <QMainWindow>
 
@@ -43,6 +44,13 @@ public:
     void openHelp();
     void showVersion();
 
+    // The settings in force, as the settings dialog opens with them.
+    [[nodiscard]] SettingsDialog::Choice settingsInForce();
+
+    // The run is finished: the game judges it, and the completion dialog shows the verdict and
+    // writes the solution file when the player asks for it.
+    void showCompletion();
+
     // The timers.
     void onAnimationTick();
     void onReplayTick();
@@ -70,7 +78,6 @@ private:
     // The clear confirmation before unfinished moves are discarded: true to go on.
     bool confirmClear();
     void beep();
-    void showCompletion();
     void loadCharacterSetting();
     // Shows what a command told, after drawing the game when it changed the board.
     void apply(const Outcome& outcome);

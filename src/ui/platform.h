@@ -14,8 +14,6 @@ class QWidget;
 
 namespace tarvu {
 
-class SettingsStore;
-
 class Platform {
 public:
     Platform() = default;
@@ -47,9 +45,6 @@ public:
     // The name of the machine's registered owner, or "不明".
     virtual QString ownerName() = 0;
     virtual QDateTime now() = 0;
-
-    // The per-user settings store.
-    virtual SettingsStore& settingsStore() = 0;
 
     // Ends the program at once.
     virtual void endProgram() = 0;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ui/settingsdialog.h"
 
+#include "core/formats/recordmerge.h"
 #include "core/session.h"
 #include "ui/characterpicture.h"
 #include "ui/dialogframe.h"
 #include "ui/fonts.h"
+#include "ui/labels.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -28,10 +30,8 @@ bool storableName(const QString& name) {
 
 } // namespace
 
-SettingsDialog::SettingsDialog(Session& session, Platform& platform,
-                               std::function<void()> recordsChanged, QWidget* parent)
-    : QDialog(parent), m_session(session), m_platform(platform),
-      m_recordsChanged(std::move(recordsChanged)) {
+SettingsDialog::SettingsDialog(const Choice& current, Platform& platform, QWidget* parent)
+    : QDialog(parent), m_platform(platform) {
     setObjectName(QStringLiteral("settings"));
     frameDialog(this, QStringLiteral(" 設 定"), {378, 279}, {}, /*closeBox=*/true);
     setFont(proportionalGothic(9, false));
@@ -44,15 +44,8 @@ SettingsDialog::SettingsDialog(Session& session, Platform& platform,
         b->setAutoDefault(false);
         return b;
     };
-    auto label = [](QWidget* owner, const char* name, const QString& caption, const QPoint& at) {
-        auto* l = new QLabel(caption, owner);
-        l->setObjectName(QString::fromLatin1(name));
-        l->move(at);
-        l->adjustSize();
-        return l;
-    };
 
-    label(this, "playerNameLabel", QStringLiteral("プレイヤー名："), {12, 15});
+    addLabel(this, {"playerNameLabel", {12, 15}, QStringLiteral("プレイヤー名：")});
     m_name = new QLineEdit(this);
     m_name->setMaxLength(int(kMaxNameLength));
     m_name->setObjectName(QStringLiteral("playerName"));
@@ -73,7 +66,7 @@ SettingsDialog::SettingsDialog(Session& session, Platform& platform,
         character);
     m_fromFile->setObjectName(QStringLiteral("characterFromFile"));
     m_fromFile->setGeometry(12, 36, 349, 19);
-    label(character, "fileLabel", QStringLiteral("ファイル："), {30, 63});
+    addLabel(character, {"fileLabel", {30, 63}, QStringLiteral("ファイル：")});
     m_file = new QLineEdit(character);
     m_file->setObjectName(QStringLiteral("characterFile"));
     m_file->setGeometry(78, 60, 223, 18);
@@ -108,14 +101,14 @@ SettingsDialog::SettingsDialog(Session& session, Platform& platform,
     connect(okButton, &QPushButton::clicked, this, &SettingsDialog::ok);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(mergeOther, &QPushButton::clicked, this,
-            [this] { merge(MergeSource::OtherInstallation); });
-    connect(mergeMsdos, &QPushButton::clicked, this, [this] { merge(MergeSource::MsDos); });
+            [this] { askMerge(MergeSource::OtherInstallation); });
+    connect(mergeMsdos, &QPushButton::clicked, this, [this] { askMerge(MergeSource::MsDos); });
 
     // Filled from the current settings.
     centreOver(this, parent);
-    m_name->setText(session.playerName());
-    m_soundOff->setChecked(session.warningSoundOff());
-    const QString file = session.settings().characterFile();
+    m_name->setText(current.playerName);
+    m_soundOff->setChecked(current.warningSoundOff);
+    const QString& file = current.characterFile;
     const bool external = !file.isEmpty();
     m_file->setText(file);
     // A file gone since start-up, or no picture, leaves the preview empty.
@@ -202,15 +195,11 @@ void SettingsDialog::ok() {
     accept();
 }
 
-void SettingsDialog::merge(MergeSource source) {
+void SettingsDialog::askMerge(MergeSource source) {
     const QString answer = m_platform.inputBox(
         this, QStringLiteral("記録ファイルの所在を A:\\ のように入力してください。"),
         QStringLiteral("フォルダの入力"), QStringLiteral("A:\\"));
-    const Outcome merged = m_session.mergeRecords(answer, source);
-    // The record panel shows the merged record of the current stage before the report.
-    if (merged.done && m_recordsChanged)
-        m_recordsChanged();
-    tell(m_platform, this, merged.messages);
+    Q_EMIT mergeAsked(answer, source);
 }
 
 void SettingsDialog::keyPressEvent(QKeyEvent* e) {

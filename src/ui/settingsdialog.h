@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The settings dialog " 設 定": the player name, the warning-sound switch, the character picture
-// (built-in, or an icon file with a preview), and the two record-merge buttons, which act at once.
-// OK returns the settings chosen; the main window stores and applies them.
+// (built-in, or an icon file with a preview), and the two record-merge buttons, which ask for a
+// merge at once. OK returns the settings chosen; the main window stores and applies them, and
+// does the merges.
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -18,7 +18,6 @@ class QRadioButton;
 namespace tarvu {
 
 class Platform;
-class Session;
 enum class MergeSource;
 
 class SettingsDialog : public QDialog {
@@ -31,12 +30,17 @@ public:
         QString characterFile;          // the path in the file box, as typed or browsed
     };
 
-    // `recordsChanged` is called when a merge has changed the best records.
-    SettingsDialog(Session& session, Platform& platform, std::function<void()> recordsChanged,
-                   QWidget* parent);
+    // The dialog opens with the settings in force; `current.characterFromFile` is ignored, an
+    // empty file name meaning the built-in character.
+    SettingsDialog(const Choice& current, Platform& platform, QWidget* parent);
 
     // What OK chose; none after Cancel or the close box, and while the dialog is open.
     [[nodiscard]] std::optional<Choice> choice() const { return m_choice; }
+
+Q_SIGNALS:
+    // A merge button was pressed and the player typed the folder (`folderAnswer`, as typed). The
+    // window merges, redraws its record panel and tells the outcome over the dialog.
+    void mergeAsked(const QString& folderAnswer, MergeSource source);
 
 protected:
     // Neither OK nor Cancel answers to Enter or Esc; Enter presses the focused button.
@@ -48,13 +52,11 @@ private:
     void browse();
     void preview();
     void ok();
-    void merge(MergeSource source);
+    void askMerge(MergeSource source);
     void setFileBoxColour(bool external);
     void showPreview(const QPixmap& picture);
 
-    Session& m_session;
     Platform& m_platform;
-    std::function<void()> m_recordsChanged;
     QLineEdit* m_name = nullptr;
     QCheckBox* m_soundOff = nullptr;
     QRadioButton* m_builtIn = nullptr;

@@ -6,8 +6,8 @@
 #include "core/records.h"
 #include "ui/dialogframe.h"
 #include "ui/fonts.h"
+#include "ui/labels.h"
 
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -19,14 +19,13 @@ StageDialog::StageDialog(const RecordTable& records, const GameFolder& folder, Q
     frameDialog(this, QStringLiteral(" 面の読み込み"), {289, 236});
     setFont(proportionalGothic(9, false));
 
-    auto label = [this](const char* name, int x, int y, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->move(x, y);
-        l->adjustSize();
-    };
-    label("hint", 12, 12, QStringLiteral("読み込みたい面をクリックして「OK」ボタンを押すか、"));
-    label("hintContinued", 12, 30, QStringLiteral("またはダブルクリックしてください。"));
+    addLabels(this,
+              {
+                  {"hint",
+                   {12, 12},
+                   QStringLiteral("読み込みたい面をクリックして「OK」ボタンを押すか、")},
+                  {"hintContinued", {12, 30}, QStringLiteral("またはダブルクリックしてください。")},
+              });
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("stages"));

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Small helpers shared by the core tests: raw file access, printing records, a settings store in
-// memory, and a folder in which writes fail.
+// Small helpers shared by the core tests: raw file access, printing records, the settings store
+// in memory, and a folder in which writes fail.
 #include "core/records.h"
 #include "core/settings.h"
+#include "support/memorysettingsstore.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QMap>
 #include <QString>
 #include <QTest>
 
@@ -37,27 +37,8 @@ inline char* toString(const RecordEntry& e) {
 
 namespace coretest {
 
-// A settings store that keeps its values in memory, by "Section/Key", for a Session in a test.
-// It lists every write as "Section/Key=value", in order; while it is not writable it still keeps
-// the value but reports the write as failed, as a store whose file cannot be written does.
-class MemorySettingsStore final : public tarvu::SettingsStore {
-public:
-    QMap<QString, QString> values;
-    std::vector<QString> writes;
-    bool writable = true;
-
-    QString value(const QString& section, const QString& key,
-                  const QString& defaultValue) override {
-        return values.value(section + u'/' + key, defaultValue);
-    }
-    bool setValue(const QString& section, const QString& key, const QString& value) override {
-        values.insert(section + u'/' + key, value);
-        writes.push_back(section + u'/' + key + u'=' + value);
-        return writable;
-    }
-    [[nodiscard]] QString location() const override { return QStringLiteral("memory"); }
-    [[nodiscard]] QString openProblem() const override { return {}; }
-};
+// The settings store of every test, in memory.
+using MemorySettingsStore = tarvu::test::MemorySettingsStore;
 
 inline bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);

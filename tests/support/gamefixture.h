@@ -5,6 +5,7 @@
 // timer once start-up has switched it on.
 #include "core/formats/positionfile.h"
 #include "core/session.h"
+#include "support/memorysettingsstore.h"
 #include "support/scriptedplatform.h"
 #include "ui/boardview.h"
 #include "ui/mainwindow.h"
@@ -25,6 +26,8 @@ namespace tarvu::test {
 struct GameFixture {
     QTemporaryDir dir;
     ScriptedPlatform platform;
+    // The settings store the game is handed, as main hands it the player's settings file.
+    MemorySettingsStore store;
     std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> window;
 
@@ -58,7 +61,7 @@ struct GameFixture {
     // start-up run; the animation timer is stopped so that the test drives the ticks.
     MainWindow& start() {
         window.reset();
-        session = std::make_unique<Session>(folder(), platform.settingsStore());
+        session = std::make_unique<Session>(folder(), store);
         window = std::make_unique<MainWindow>(*session, platform);
         window->startUp();
         timer("animationTimer")->stop();

@@ -5,7 +5,7 @@
 
 namespace tarvu::test {
 
-ScriptedPlatform::ScriptedPlatform() : m_store(*this) {}
+ScriptedPlatform::ScriptedPlatform() = default;
 ScriptedPlatform::~ScriptedPlatform() = default;
 
 void ScriptedPlatform::message(QWidget*, const QString& text, const QString& title) {
@@ -58,18 +58,6 @@ QStringList ScriptedPlatform::messageTexts() const {
     for (const auto& m : messages)
         l << m.text;
     return l;
-}
-
-QString ScriptedPlatform::Store::value(const QString& section, const QString& key,
-                                       const QString& defaultValue) {
-    return m_p.store.value(section + u'/' + key, defaultValue);
-}
-
-bool ScriptedPlatform::Store::setValue(const QString& section, const QString& key,
-                                       const QString& value) {
-    m_p.store.insert(section + u'/' + key, value);
-    m_p.storeWrites.push_back(section + u'/' + key + u'=' + value);
-    return m_p.storeWritable;
 }
 
 } // namespace tarvu::test

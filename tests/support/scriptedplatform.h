@@ -2,11 +2,9 @@
 #pragma once
 // Platform services with scripted answers, for tests that drive the windows headless. Everything
 // the program asked or showed is kept for the test to look at.
-#include "core/settings.h"
 #include "ui/platform.h"
 
 #include <QDateTime>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -44,11 +42,6 @@ public:
     QString helpFolder;
     QString owner = QStringLiteral("山田太郎");
     QDateTime clock = QDateTime(QDate(2026, 12, 20), QTime(9, 5, 7));
-    // The settings store: "Section/Key" -> value, and every write as "Section/Key=value".
-    QMap<QString, QString> store;
-    std::vector<QString> storeWrites;
-    bool storeWritable = true; // false: every write fails (its value is kept, as a store does)
-    QString storeProblem;      // why the store's file is unusable; empty when it is fine
     int endCalls = 0;
 
     void message(QWidget* parent, const QString& text, const QString& title) override;
@@ -66,30 +59,10 @@ public:
     }
     QString ownerName() override { return owner; }
     QDateTime now() override { return clock; }
-    SettingsStore& settingsStore() override { return m_store; }
     void endProgram() override { ++endCalls; }
 
     // The texts of the message boxes shown so far.
     QStringList messageTexts() const;
-    // Where the scripted store says it lives.
-    static QString settingsLocation() {
-        return QStringLiteral("/home/player/.config/tarvu/tarvu.conf");
-    }
-
-private:
-    class Store final : public SettingsStore {
-    public:
-        explicit Store(ScriptedPlatform& p) : m_p(p) {}
-        QString value(const QString& section, const QString& key,
-                      const QString& defaultValue) override;
-        bool setValue(const QString& section, const QString& key, const QString& value) override;
-        QString location() const override { return settingsLocation(); }
-        QString openProblem() const override { return m_p.storeProblem; }
-
-    private:
-        ScriptedPlatform& m_p;
-    };
-    Store m_store;
 };
 
 } // namespace tarvu::test

@@ -136,7 +136,7 @@ void TestAboutDialog::enterClosesEscDoesNothing() {
     QVERIFY(stayedAfterEsc);
     QVERIFY(closedByEnter);
     QVERIFY(w.findChildren<AboutDialog*>().isEmpty());
-    QVERIFY(f.platform.storeWrites.size() <= 1); // at most the first run's player name
+    QVERIFY(f.store.writes.size() <= 1); // at most the first run's player name
 }
 
 QTEST_MAIN(TestAboutDialog)

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -67,6 +68,21 @@ struct Fixture : test::StraightRoadGame {
         QCOMPARE(session->moveCount(), std::int16_t(moves));
         QCOMPARE(session->moveLog().letters(), letters);
     }
+
+    // Finishes the run as the window does at the end of the exit move, and runs `inside` on the
+    // completion dialog while it is open. False when no completion dialog opened.
+    bool complete(const std::function<void(CompletionDialog&)>& inside) {
+        bool opened = false;
+        platform.onModal = [&](QDialog* d) {
+            if (auto* c = qobject_cast<CompletionDialog*>(d)) {
+                opened = true;
+                inside(*c);
+            }
+        };
+        window->showCompletion();
+        platform.onModal = {};
+        return opened;
+    }
 };
 
 } // namespace
@@ -82,6 +98,7 @@ private Q_SLOTS:
     void solutionFile();
     void failedRecordWriteKeepsTheRecord();
     void failedSolutionWriteShowsNoNotice();
+    void dialogShowsTheVerdictAndOnlyAsks();
     void opensOnceAfterTheExitMove();
     void onlyTheCloseButtonCloses();
     void windowSystemCloseIsRefused();
@@ -92,7 +109,7 @@ private Q_SLOTS:
 
 void TestCompletionDialog::layout() {
     Fixture fx;
-    CompletionDialog d(*fx.session, fx.platform, fx.window.get());
+    CompletionDialog d(fx.session->finishRun(fx.platform.now()), fx.window.get());
     QCOMPARE(d.windowTitle(), u" おつかれさま"_s);
     QCOMPARE(d.size(), QSize(245, 222));
     QCOMPARE(d.minimumSize(), d.maximumSize());
@@ -191,42 +208,48 @@ void TestCompletionDialog::decision() {
     fx.finishedRun(7, run, u"RRRR"_s);
     fx.platform.clock = QDateTime(QDate(2026, 12, 20), QTime(21, 5, 7));
 
-    CompletionDialog d(*fx.session, fx.platform, fx.window.get());
-    QCOMPARE(text(&d, "message"), message);
-    const QStringList oldColumn =
-        previous == 0 ? QStringList{u"記録なし"_s, QString(), QString(), QString()}
-                      : QStringList{kOldRecord.date, kOldRecord.time,
-                                    QString::number(previous) + u"手"_s, kOldRecord.name};
-    QCOMPARE(texts(&d, true), oldColumn);
-    const QString today = u"2026/12/20"_s;
-    QCOMPARE(texts(&d, false),
-             (QStringList{today, u"21:05"_s, QString::number(run) + u"手"_s, u"山田太郎"_s}));
-    QVERIFY(fx.platform.messages.empty());
+    RecordTable afterLoad;
+    QByteArray fileAfterLoad;
+    int result = -1;
+    QVERIFY(fx.complete([&](CompletionDialog& d) {
+        QCOMPARE(text(&d, "message"), message);
+        const QStringList oldColumn =
+            previous == 0 ? QStringList{u"記録なし"_s, QString(), QString(), QString()}
+                          : QStringList{kOldRecord.date, kOldRecord.time,
+                                        QString::number(previous) + u"手"_s, kOldRecord.name};
+        QCOMPARE(texts(&d, true), oldColumn);
+        const QString today = u"2026/12/20"_s;
+        QCOMPARE(texts(&d, false),
+                 (QStringList{today, u"21:05"_s, QString::number(run) + u"手"_s, u"山田太郎"_s}));
+        QVERIFY(fx.platform.messages.empty());
 
-    if (stored) {
-        RecordTable expected = tableBefore;
-        expected[7] = {today, u"21:05"_s, std::int16_t(run), u"山田太郎"_s};
-        QVERIFY(fx.session->records() == expected);
-        const QByteArray file = readBytes(recFile);
-        const QList<QByteArray> lines = file.split('\n');
-        QCOMPARE(lines.size(), 101); // 100 lines, each ended by CR LF
-        QVERIFY(file.endsWith("\r\n"));
-        QCOMPARE(
-            lines[6],
-            ("\"" + today + "\",\"21:05\"," + QString::number(run) + ",\"山田太郎\"\r").toUtf8());
-        QCOMPARE(lines[0], QByteArray("\"\",\"\",0,\"\"\r"));
-        QVERIFY(readRecordText(QString::fromUtf8(file)).table == expected);
-    } else {
-        QVERIFY(fx.session->records() == tableBefore); // a tie keeps the earlier date, time, name
-        QCOMPARE(readBytes(recFile), before);
-    }
+        if (stored) {
+            RecordTable expected = tableBefore;
+            expected[7] = {today, u"21:05"_s, std::int16_t(run), u"山田太郎"_s};
+            QVERIFY(fx.session->records() == expected);
+            const QByteArray file = readBytes(recFile);
+            const QList<QByteArray> lines = file.split('\n');
+            QCOMPARE(lines.size(), 101); // 100 lines, each ended by CR LF
+            QVERIFY(file.endsWith("\r\n"));
+            QCOMPARE(lines[6],
+                     ("\"" + today + "\",\"21:05\"," + QString::number(run) + ",\"山田太郎\"\r")
+                         .toUtf8());
+            QCOMPARE(lines[0], QByteArray("\"\",\"\",0,\"\"\r"));
+            QVERIFY(readRecordText(QString::fromUtf8(file)).table == expected);
+        } else {
+            // A tie keeps the earlier date, time and name.
+            QVERIFY(fx.session->records() == tableBefore);
+            QCOMPARE(readBytes(recFile), before);
+        }
 
-    // Closing stores nothing more.
-    const RecordTable afterLoad = fx.session->records();
-    const QByteArray fileAfterLoad = readBytes(recFile);
-    in<QPushButton>(&d, "close")->click();
-    QVERIFY(!d.isVisible());
-    QCOMPARE(d.result(), int(QDialog::Accepted));
+        // Closing stores nothing more.
+        afterLoad = fx.session->records();
+        fileAfterLoad = readBytes(recFile);
+        in<QPushButton>(&d, "close")->click();
+        QVERIFY(!d.isVisible());
+        result = d.result();
+    }));
+    QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(fx.session->records() == afterLoad);
     QCOMPARE(readBytes(recFile), fileAfterLoad);
 }
@@ -245,19 +268,21 @@ void TestCompletionDialog::solutionFile() {
     Fixture fx;
     fx.finishedRun(stage, 9, u"RURDDLRRR"_s);
     QVERIFY(writeBytes(fx.path(fileName), "\"an older, much longer sequence\"\r\n"));
-    CompletionDialog d(*fx.session, fx.platform, fx.window.get());
-    d.show();
-    auto* writeSolution = in<QPushButton>(&d, "writeSolution");
-    const QStringList before = QDir(fx.dir.path()).entryList(QDir::Files);
-    for (int press = 1; press <= 2; ++press) {
-        QTest::mouseClick(writeSolution, Qt::LeftButton);
-        QCOMPARE(readBytes(fx.path(fileName)), QByteArray("\"RURDDLRRR\"\r\n"));
-        QCOMPARE(fx.platform.messages.size(), std::size_t(press));
-        QCOMPARE(fx.platform.messages.back().text, u"指定の処理が終了しました。"_s);
-        QCOMPARE(fx.platform.messages.back().title, u"通　知"_s);
-        QVERIFY(!fx.platform.messages.back().yesNo);
-        QVERIFY(d.isVisible());
-    }
+    QStringList before;
+    QVERIFY(fx.complete([&](CompletionDialog& d) {
+        // The folder as the run's new record left it.
+        before = QDir(fx.dir.path()).entryList(QDir::Files);
+        auto* writeSolution = in<QPushButton>(&d, "writeSolution");
+        for (int press = 1; press <= 2; ++press) {
+            QTest::mouseClick(writeSolution, Qt::LeftButton);
+            QCOMPARE(readBytes(fx.path(fileName)), QByteArray("\"RURDDLRRR\"\r\n"));
+            QCOMPARE(fx.platform.messages.size(), std::size_t(press));
+            QCOMPARE(fx.platform.messages.back().text, u"指定の処理が終了しました。"_s);
+            QCOMPARE(fx.platform.messages.back().title, u"通　知"_s);
+            QVERIFY(!fx.platform.messages.back().yesNo);
+            QVERIFY(d.isVisible());
+        }
+    }));
     // No other file appeared (no leading zeros, no temporary left behind).
     QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files), before);
 }
@@ -269,8 +294,12 @@ void TestCompletionDialog::failedRecordWriteKeepsTheRecord() {
     Fixture fx;
     QVERIFY(QDir(fx.dir.path()).mkdir(u"tarvu.rec"_s));
     fx.finishedRun(3, 12, QString());
-    CompletionDialog d(*fx.session, fx.platform, fx.window.get());
-    QCOMPARE(text(&d, "message"), u"新しい記録です。おめでとう！"_s);
+    std::size_t toldBeforeTheDialog = 0;
+    QVERIFY(fx.complete([&](CompletionDialog& d) {
+        QCOMPARE(text(&d, "message"), u"新しい記録です。おめでとう！"_s);
+        toldBeforeTheDialog = fx.platform.messages.size();
+    }));
+    QCOMPARE(toldBeforeTheDialog, std::size_t(1));
     QCOMPARE(fx.platform.messages.size(), std::size_t(1));
     QCOMPARE(fx.platform.messages[0].title, u"エラー"_s);
     QVERIFY2(fx.platform.messages[0].text.contains(u"tarvu.rec"_s),
@@ -292,14 +321,44 @@ void TestCompletionDialog::failedSolutionWriteShowsNoNotice() {
     Fixture fx;
     QVERIFY(QDir(fx.dir.path()).mkdir(u"tarvu.5"_s));
     fx.finishedRun(5, 0, u"RRRR"_s);
-    CompletionDialog d(*fx.session, fx.platform, fx.window.get());
-    fx.platform.messages.clear(); // the new record's write went well
-    in<QPushButton>(&d, "writeSolution")->click();
+    QVERIFY(fx.complete([&](CompletionDialog& d) {
+        QVERIFY(fx.platform.messages.empty()); // the new record's write went well
+        in<QPushButton>(&d, "writeSolution")->click();
+    }));
     QCOMPARE(fx.platform.messages.size(), std::size_t(1));
     QCOMPARE(fx.platform.messages[0].title, u"エラー"_s);
     QVERIFY2(fx.platform.messages[0].text.contains(u"tarvu.5"_s),
              qPrintable(fx.platform.messages[0].text));
     QVERIFY(!fx.platform.messageTexts().contains(u"指定の処理が終了しました。"_s));
+}
+
+// The dialog alone shows the verdict it is handed and writes nothing: its solution button only
+// asks, once a press, and the dialog stays open.
+void TestCompletionDialog::dialogShowsTheVerdictAndOnlyAsks() {
+    Fixture fx;
+    const QStringList before =
+        QDir(fx.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    Session::Completion run;
+    run.previous = kOldRecord;
+    run.run = {u"2026/12/20"_s, u"21:05"_s, 31, u"山田太郎"_s};
+    run.verdict = Verdict::Worse;
+    run.messages = {{Message::Kind::Error, u"said by the window, not the dialog"_s}};
+    CompletionDialog d(run, fx.window.get());
+    QCOMPARE(text(&d, "message"), u"よくがんばりました。"_s);
+    QCOMPARE(texts(&d, true),
+             (QStringList{kOldRecord.date, kOldRecord.time, u"30手"_s, kOldRecord.name}));
+    QCOMPARE(texts(&d, false),
+             (QStringList{u"2026/12/20"_s, u"21:05"_s, u"31手"_s, u"山田太郎"_s}));
+    d.show();
+    QSignalSpy asked(&d, &CompletionDialog::solutionFileAsked);
+    for (int press = 1; press <= 2; ++press) {
+        QTest::mouseClick(in<QPushButton>(&d, "writeSolution"), Qt::LeftButton);
+        QCOMPARE(asked.count(), press);
+        QVERIFY(d.isVisible());
+    }
+    QVERIFY(fx.platform.messages.empty());
+    QCOMPARE(QDir(fx.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(fx.session->records()[1].moves == 0);
 }
 
 // Played through the main window: the exit move opens the dialog exactly once, on its tenth
@@ -354,29 +413,31 @@ void TestCompletionDialog::opensOnceAfterTheExitMove() {
 void TestCompletionDialog::onlyTheCloseButtonCloses() {
     Fixture fx;
     fx.finishedRun(5, 0, u"RRRR"_s);
-    CompletionDialog d(*fx.session, fx.platform, fx.window.get());
-    auto* writeSolution = in<QPushButton>(&d, "writeSolution");
-    auto* close = in<QPushButton>(&d, "close");
-    d.show();
-    QApplication::setActiveWindow(&d);
-    QVERIFY(QTest::qWaitForWindowActive(&d));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
-
-    for (const Qt::Key k :
-         {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Escape}) {
-        QTest::keyClick(QApplication::focusWidget(), k);
-        QVERIFY(d.isVisible());
+    int result = -1;
+    QVERIFY(fx.complete([&](CompletionDialog& d) {
+        auto* writeSolution = in<QPushButton>(&d, "writeSolution");
+        auto* close = in<QPushButton>(&d, "close");
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
-    }
-    // Tab is how the player reaches the solution button.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(writeSolution));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QVERIFY(!d.isVisible());
-    QCOMPARE(d.result(), int(QDialog::Accepted));
+        for (const Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left,
+                                Qt::Key_Escape}) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            QVERIFY(d.isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
+        }
+        // Tab is how the player reaches the solution button.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(writeSolution));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!d.isVisible());
+        result = d.result();
+    }));
+    QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(!QFileInfo::exists(fx.path(u"tarvu.5"_s)));
     QVERIFY(fx.platform.messages.empty());
 }
@@ -386,7 +447,7 @@ void TestCompletionDialog::onlyTheCloseButtonCloses() {
 void TestCompletionDialog::windowSystemCloseIsRefused() {
     Fixture fx;
     fx.finishedRun(5, 0, u"RRRR"_s);
-    CompletionDialog d(*fx.session, fx.platform, fx.window.get());
+    CompletionDialog d(fx.session->finishRun(fx.platform.now()), fx.window.get());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QVERIFY(d.windowHandle());

@@ -259,7 +259,7 @@ void TestHelpWindow::closingTheMainWindowStillEndsTheProgram() {
     QCoreApplication::exec();
     QGuiApplication::setQuitOnLastWindowClosed(wasOn);
     QCOMPARE(lastClosed.count(), 1);
-    QVERIFY(f.platform.storeWrites.size() <= 1); // the close box stores nothing
+    QVERIFY(f.store.writes.size() <= 1); // the close box stores nothing
 }
 
 QTEST_MAIN(TestHelpWindow)

@@ -269,7 +269,8 @@ void TestMainWindow::badStageFileKeepsBoard() {
 
 void TestMainWindow::timerRunsAfterStartUp() {
     test::ScriptedPlatform p;
-    Session s(m_fx->folder(), p.settingsStore());
+    test::MemorySettingsStore store;
+    Session s(m_fx->folder(), store);
     MainWindow w(s, p);
     auto* animation = w.findChild<QTimer*>(QStringLiteral("animationTimer"));
     auto* replay = w.findChild<QTimer*>(QStringLiteral("replayTimer"));

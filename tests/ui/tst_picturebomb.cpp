@@ -124,7 +124,7 @@ void TestPictureBomb::atStartUp() {
         path = f.path(u"chara.png"_s);
         f.writeFile(u"chara.png"_s, png({64, 64}, Qt::green));
     }
-    f.platform.store.insert(u"Option/Character"_s, path);
+    f.store.values.insert(u"Option/Character"_s, path);
     QElapsedTimer clock;
     clock.start();
     f.start();
@@ -143,14 +143,14 @@ void TestPictureBomb::atStartUp() {
         QCOMPARE(shown.pixelColor(16, 16), QColor(Qt::green));
     }
     // The setting stays for the player to change.
-    QCOMPARE(f.platform.store.value(u"Option/Character"_s), path);
+    QCOMPARE(f.store.values.value(u"Option/Character"_s), path);
 }
 
 // The dialog opens over the bomb at once, and its OK with the built-in character clears it.
 void TestPictureBomb::settingsDialogUndoesIt() {
     GameFixture f;
     f.copyShippedStages();
-    f.platform.store.insert(u"Option/Character"_s, m_bomb);
+    f.store.values.insert(u"Option/Character"_s, m_bomb);
     f.start();
     bool opened = false;
     f.platform.onModal = [&](QDialog* d) {
@@ -160,7 +160,7 @@ void TestPictureBomb::settingsDialogUndoesIt() {
     };
     f.trigger("settings");
     QVERIFY(opened);
-    QCOMPARE(f.platform.store.value(u"Option/Character"_s), QString());
+    QCOMPARE(f.store.values.value(u"Option/Character"_s), QString());
     QVERIFY(sameImage(test::shown(f.label("character")), builtInCharacter().toImage()));
 }
 

@@ -211,8 +211,8 @@ QByteArray TestSavedPosition::readFile(const QString& name) const {
 bool TestSavedPosition::start(const QString& folder) {
     GameFixture& f = *m_f;
     f.window.reset();
-    f.session = std::make_unique<Session>(GameFolder(folder.isEmpty() ? f.dir.path() : folder),
-                                          f.platform.settingsStore());
+    f.session =
+        std::make_unique<Session>(GameFolder(folder.isEmpty() ? f.dir.path() : folder), f.store);
     f.window = std::make_unique<MainWindow>(*f.session, f.platform);
     f.window->startUp();
     f.window->show();
@@ -226,7 +226,7 @@ void TestSavedPosition::init() {
     m_f = std::make_unique<GameFixture>();
     m_f->writeStages({kStage1, kStage2});
     QVERIFY(start());
-    m_f->platform.storeWrites.clear();
+    m_f->store.writes.clear();
 }
 
 void TestSavedPosition::cleanup() {
@@ -426,18 +426,18 @@ void TestSavedPosition::escWithAFailingStore() {
     GameFixture& f = *m_f;
     playKeys(f, QStringLiteral("RR"));
     f.timer("animationTimer")->start();
-    f.platform.storeWritable = false;
+    f.store.writable = false;
     f.key(Qt::Key_Escape);
     QCOMPARE(f.platform.endCalls, 0);
     QVERIFY(f.timer("animationTimer")->isActive());
     f.timer("animationTimer")->stop();
     QCOMPARE(f.platform.messages.size(), std::size_t(1));
     QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
-    QVERIFY(f.platform.messages[0].text.contains(f.platform.settingsLocation()));
+    QVERIFY(f.platform.messages[0].text.contains(f.store.location()));
     playKeys(f, QStringLiteral("R"));
     QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
     // Once the store takes writes again, Esc leaves as ever.
-    f.platform.storeWritable = true;
+    f.store.writable = true;
     f.key(Qt::Key_Escape);
     QCOMPARE(f.platform.endCalls, 1);
 }
@@ -452,7 +452,7 @@ void TestSavedPosition::escIgnoredDuringMoveThenSavesAndEnds() {
     f.tick();
     f.key(Qt::Key_Escape); // dropped while the move animates
     QCOMPARE(f.platform.endCalls, 0);
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
     QVERIFY(f.timer("animationTimer")->isActive());
     QVERIFY(!QFile::exists(path(QStringLiteral("tarvu.bku"))));
     finishMove(f);
@@ -480,7 +480,7 @@ void TestSavedPosition::noBoardKeepsSavedPosition() {
     f.trigger("savePosition");
     f.key(Qt::Key_Escape);
     QCOMPARE(f.platform.endCalls, 1);
-    QVERIFY(!f.platform.store.contains(kResumeFlag)); // no resume of a position never left
+    QVERIFY(!f.store.values.contains(kResumeFlag)); // no resume of a position never left
     QCOMPARE(readFile(QStringLiteral("tarvu.bku")), saved);
     QCOMPARE(f.platform.messages.size(), std::size_t(1));
     f.trigger("restorePosition"); // and it can still be brought back
@@ -520,16 +520,16 @@ void TestSavedPosition::resumeFlagAcrossStarts() {
     const SavedPosition played = positionOnBoard(f);
     f.key(Qt::Key_Escape);
     QCOMPARE(f.platform.endCalls, 1);
-    QCOMPARE(f.platform.store.value(kResumeFlag), QStringLiteral("1"));
+    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("1"));
     f.window.reset();
 
-    f.platform.storeWrites.clear();
+    f.store.writes.clear();
     QVERIFY(start()); // the animation timer runs
     QCOMPARE(describe(positionOnBoard(f)), describe(played));
     QCOMPARE(f.label("stageNumber")->text(), QStringLiteral(" 2"));
     QCOMPARE(f.label("moveCount")->text(), QStringLiteral(" 2"));
-    QCOMPARE(f.platform.store.value(kResumeFlag), QStringLiteral("0"));
-    QVERIFY(f.platform.storeWrites.back() == kResumeFlag + QStringLiteral("=0"));
+    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("0"));
+    QVERIFY(f.store.writes.back() == kResumeFlag + QStringLiteral("=0"));
     QVERIFY(f.platform.messages.empty());
     playKeys(f, QStringLiteral("D"));
     QCOMPARE(f.session->moveLog().letters(), QStringLiteral("R"));
@@ -557,13 +557,13 @@ void TestSavedPosition::resumeFlagWithoutUsableFile() {
     f.window.reset();
     if (!file.isEmpty())
         writeFile(QStringLiteral("tarvu.bku"), file);
-    f.platform.store.insert(kResumeFlag, QStringLiteral("1"));
+    f.store.values.insert(kResumeFlag, QStringLiteral("1"));
     start();
     QCOMPARE(f.platform.messages.size(), std::size_t(1));
     QCOMPARE(f.platform.messages[0].title, title);
     if (file.isEmpty())
         QCOMPARE(f.platform.messages[0].text, kNeverSaved);
-    QCOMPARE(f.platform.store.value(kResumeFlag), QStringLiteral("0"));
+    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("0"));
     // The normal start stage is on the board and can be played.
     QCOMPARE(f.session->stage(), 1);
     QCOMPARE(f.label("stageNumber")->text(), QStringLiteral(" 1"));

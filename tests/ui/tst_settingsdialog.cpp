@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 using namespace tarvu;
 using tarvu::test::GameFixture;
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void nameThatCannotBeStored_data();
     void nameThatCannotBeStored();
     void keysPressNoButton();
+    void mergeButtonsOnlyAsk();
     void openedByTheMenu();
     void nameLengthCapped();
 
@@ -118,18 +120,18 @@ void TestSettingsDialog::initTestCase() {
 
 void TestSettingsDialog::startWith(GameFixture& f, const QString& character) {
     f.copyShippedStages();
-    f.platform.store.insert(QStringLiteral("Option/PlayerName"), QStringLiteral("花子"));
+    f.store.values.insert(QStringLiteral("Option/PlayerName"), QStringLiteral("花子"));
     if (!character.isNull())
-        f.platform.store.insert(QStringLiteral("Option/Character"), character);
+        f.store.values.insert(QStringLiteral("Option/Character"), character);
     f.start();
     f.window->show();
-    f.platform.storeWrites.clear();
+    f.store.writes.clear();
 }
 
 std::unique_ptr<SettingsDialog> TestSettingsDialog::open(GameFixture& f, const QString& character) {
     startWith(f, character);
-    auto d = std::make_unique<SettingsDialog>(*f.session, f.platform, std::function<void()>{},
-                                              f.window.get());
+    auto d =
+        std::make_unique<SettingsDialog>(f.window->settingsInForce(), f.platform, f.window.get());
     d->show();
     return d;
 }
@@ -191,7 +193,7 @@ void TestSettingsDialog::opensWithBuiltInPicture() {
     QFETCH(int, storedSwitch);
     QFETCH(bool, ticked);
     GameFixture f;
-    f.platform.store.insert(QStringLiteral("Option/BeepSw"), QString::number(storedSwitch));
+    f.store.values.insert(QStringLiteral("Option/BeepSw"), QString::number(storedSwitch));
     auto d = open(f);
     const Parts p(*d);
     QCOMPARE(p.playerName->text(), QStringLiteral("花子"));
@@ -247,7 +249,7 @@ void TestSettingsDialog::optionClicks() {
     QVERIFY(p.preview->pixmap().isNull()); // empty until the next preview
     p.previewButton->click();
     QCOMPARE(test::shown(p.preview).size(), QSize(24, 24));
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
 }
 
 void TestSettingsDialog::preview() {
@@ -267,7 +269,7 @@ void TestSettingsDialog::preview() {
     QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
     QVERIFY(!f.platform.messages[0].yesNo);
     QVERIFY(d->isVisible());
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
 }
 
 void TestSettingsDialog::ok_data() {
@@ -330,7 +332,7 @@ void TestSettingsDialog::ok() {
                                 QStringLiteral("Option/Character=")};
     if (usesFile)
         writes.push_back(QStringLiteral("Option/Character=") + path);
-    QCOMPARE(f.platform.storeWrites, writes);
+    QCOMPARE(f.store.writes, writes);
     const QImage img = characterShown(f);
     if (usesFile)
         QCOMPARE(QColor(img.pixel(16, 16)), kRed);
@@ -362,7 +364,7 @@ void TestSettingsDialog::okWithAFailingStore() {
     startWith(f, external ? QString() : picture);
     const QImage builtIn = builtInCharacter().toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(characterShown(f) == builtIn, external); // the other picture is shown beforehand
-    f.platform.storeWritable = false;
+    f.store.writable = false;
     bool closed = false;
     f.platform.onModal = [&](QDialog* d) {
         const Parts p(*d);
@@ -382,14 +384,14 @@ void TestSettingsDialog::okWithAFailingStore() {
                                 QStringLiteral("Option/Character=")};
     if (external)
         writes.push_back(QStringLiteral("Option/Character=") + picture);
-    QCOMPARE(f.platform.storeWrites, writes);
+    QCOMPARE(f.store.writes, writes);
     if (external)
         QCOMPARE(QColor(characterShown(f).pixel(16, 16)), kRed);
     else
         QCOMPARE(characterShown(f), builtIn);
     QCOMPARE(f.platform.messages.size(), std::size_t(1));
     QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
-    QVERIFY2(f.platform.messages[0].text.contains(f.platform.settingsLocation()),
+    QVERIFY2(f.platform.messages[0].text.contains(f.store.location()),
              qPrintable(f.platform.messages[0].text));
 }
 
@@ -429,7 +431,7 @@ void TestSettingsDialog::cancelAndCloseBoxChangeNothing() {
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(f.session->playerName(), QStringLiteral("花子"));
     QVERIFY(!f.session->warningSoundOff());
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
     QCOMPARE(characterShown(f), before);
 }
 
@@ -450,11 +452,11 @@ void TestSettingsDialog::browse() {
     // A cancelled browse leaves the box as it was (also at the first browse of an opening).
     p.browse->click();
     QCOMPARE(p.file->text(), chosen);
-    SettingsDialog again(*f.session, f.platform, {}, f.window.get());
+    SettingsDialog again(f.window->settingsInForce(), f.platform, f.window.get());
     const Parts q(again);
     q.browse->click();
     QCOMPARE(q.file->text(), first);
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
 }
 
 void TestSettingsDialog::nameThatCannotBeStored_data() {
@@ -481,7 +483,7 @@ void TestSettingsDialog::nameThatCannotBeStored() {
         p.ok->click();
         stayedOpen = d->isVisible(); // the player can mend the name
         refusal = f.platform.messages;
-        writesAfterRefusal = f.platform.storeWrites;
+        writesAfterRefusal = f.store.writes;
         nameAfterRefusal = f.session->playerName();
         soundOffAfterRefusal = f.session->warningSoundOff();
 
@@ -515,13 +517,36 @@ void TestSettingsDialog::keysPressNoButton() {
     QTest::keyClick(d.get(), Qt::Key_Escape);
     QVERIFY(d->isVisible());
     QVERIFY(!d->choice());
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
     // Enter on the focused button presses that button.
     p.cancel->setFocus();
     QTest::keyClick(p.cancel, Qt::Key_Return);
     QVERIFY(!d->isVisible());
     QCOMPARE(d->result(), int(QDialog::Rejected));
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
+}
+
+// The dialog alone merges nothing: a merge button asks for the folder and hands the answer on,
+// and the records, the store and the boxes stay as they were.
+void TestSettingsDialog::mergeButtonsOnlyAsk() {
+    GameFixture f;
+    auto d = open(f);
+    const Parts p(*d);
+    const RecordTable before = f.session->records();
+    QSignalSpy asked(d.get(), &SettingsDialog::mergeAsked);
+    f.platform.inputAnswers = {f.dir.path(), QStringLiteral("B:\\")};
+    p.mergeOther->click();
+    p.mergeMsdos->click();
+    QCOMPARE(asked.count(), 2);
+    QCOMPARE(asked[0][0].toString(), f.dir.path());
+    QCOMPARE(asked[0][1].value<MergeSource>(), MergeSource::OtherInstallation);
+    QCOMPARE(asked[1][0].toString(), QStringLiteral("B:\\"));
+    QCOMPARE(asked[1][1].value<MergeSource>(), MergeSource::MsDos);
+    QCOMPARE(f.platform.inputPrompts.size(), std::size_t(2));
+    QVERIFY(d->isVisible());
+    QVERIFY(f.session->records() == before);
+    QVERIFY(f.store.writes.empty());
+    QVERIFY(f.platform.messages.empty());
 }
 
 void TestSettingsDialog::openedByTheMenu() {
@@ -571,7 +596,7 @@ void TestSettingsDialog::nameLengthCapped() {
     f.trigger("settings");
     QCOMPARE(shownAfterTyping, longest);
     QCOMPARE(f.session->playerName(), longest);
-    QVERIFY(f.platform.store.value(QStringLiteral("Option/PlayerName")) == longest);
+    QVERIFY(f.store.values.value(QStringLiteral("Option/PlayerName")) == longest);
 }
 
 QTEST_MAIN(TestSettingsDialog)

@@ -97,8 +97,7 @@ void TestStartup::firstStartWithEmptyStore() {
     MainWindow& w = f.start();
     // Only the owner's name is written; the other keys wait for the settings dialog's OK and
     // for the first End command.
-    QCOMPARE(f.platform.storeWrites,
-             std::vector<QString>{QStringLiteral("Option/PlayerName=山田太郎")});
+    QCOMPARE(f.store.writes, std::vector<QString>{QStringLiteral("Option/PlayerName=山田太郎")});
     QCOMPARE(f.session->playerName(), QStringLiteral("山田太郎"));
     QVERIFY(!f.session->warningSoundOff());
     QCOMPARE(f.session->stage(), 1);
@@ -110,9 +109,9 @@ void TestStartup::firstStartWithEmptyStore() {
     QCOMPARE(f.ticksShown(), 0);
 
     // The next start finds the name and writes nothing.
-    f.platform.storeWrites.clear();
+    f.store.writes.clear();
     f.start();
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
 }
 
 void TestStartup::playerName_data() {
@@ -144,14 +143,14 @@ void TestStartup::playerName() {
     GameFixture f;
     f.copyShippedStages();
     if (stored)
-        f.platform.store.insert(QStringLiteral("Option/PlayerName"), value);
+        f.store.values.insert(QStringLiteral("Option/PlayerName"), value);
     f.platform.owner = owner;
     f.start();
     QCOMPARE(f.session->playerName(), expected);
     const std::vector<QString> writes =
         written ? std::vector<QString>{QStringLiteral("Option/PlayerName=") + expected}
                 : std::vector<QString>{};
-    QCOMPARE(f.platform.storeWrites, writes);
+    QCOMPARE(f.store.writes, writes);
 }
 
 void TestStartup::warningSoundSwitch_data() {
@@ -173,7 +172,7 @@ void TestStartup::warningSoundSwitch() {
     QFETCH(int, number);
     GameFixture f;
     f.copyShippedStages();
-    f.platform.store.insert(QStringLiteral("Option/BeepSw"), stored);
+    f.store.values.insert(QStringLiteral("Option/BeepSw"), stored);
     f.start();
     QCOMPARE(roundToInt(leadingNumber(f.session->settings().text(Setting::WarningSoundOff))),
              number);
@@ -211,7 +210,7 @@ void TestStartup::startStage() {
         QVERIFY(saveRecordFile(f.folder().recordFile(), t).ok());
     }
     if (resumeFlag)
-        f.platform.store.insert(QStringLiteral("Panic/taihenda"), QStringLiteral("1"));
+        f.store.values.insert(QStringLiteral("Panic/taihenda"), QStringLiteral("1"));
     f.start();
     QCOMPARE(f.session->stage(), stage);
     QCOMPARE(f.label("stageNumber")->text(), QStringLiteral(" %1").arg(stage));
@@ -261,7 +260,7 @@ void TestStartup::characterPicture() {
                                   QSize(wh[0].toInt(), wh[1].toInt()), red);
         QVERIFY(!path.isEmpty());
     }
-    f.platform.store.insert(QStringLiteral("Option/Character"), path);
+    f.store.values.insert(QStringLiteral("Option/Character"), path);
     f.start();
     const QImage img = test::shown(f.label("character"));
     QCOMPARE(img.size(), size);
@@ -275,37 +274,36 @@ void TestStartup::characterPicture() {
                 : std::vector<QString>{};
     // The player name was stored beforehand, so only a clearing is written.
     std::vector<QString> characterWrites;
-    for (const QString& s : f.platform.storeWrites)
+    for (const QString& s : f.store.writes)
         if (s.startsWith(QStringLiteral("Option/Character")))
             characterWrites.push_back(s);
     QCOMPARE(characterWrites, writes);
-    QCOMPARE(f.platform.store.value(QStringLiteral("Option/Character")),
-             cleared ? QString() : path);
+    QCOMPARE(f.store.values.value(QStringLiteral("Option/Character")), cleared ? QString() : path);
 }
 
 void TestStartup::windowPositionRoundTripThroughEnd() {
     GameFixture f;
     f.copyShippedStages();
     // 1/1440 inch: 15 units a pixel at 96 dots per inch.
-    f.platform.store.insert(QStringLiteral("WindowPos/Top"),
-                            QString::number(qRound(100 * 1440.0 / dpiY())));
-    f.platform.store.insert(QStringLiteral("WindowPos/Left"),
-                            QString::number(qRound(200 * 1440.0 / dpiX())));
+    f.store.values.insert(QStringLiteral("WindowPos/Top"),
+                          QString::number(qRound(100 * 1440.0 / dpiY())));
+    f.store.values.insert(QStringLiteral("WindowPos/Left"),
+                          QString::number(qRound(200 * 1440.0 / dpiX())));
     MainWindow& w = f.start();
     w.show();
     QCOMPARE(w.frameGeometry().topLeft(), QPoint(200, 100));
 
     w.move(123, 45);
-    f.platform.storeWrites.clear();
+    f.store.writes.clear();
     f.trigger("end");
     QCOMPARE(f.platform.soundsStopped, 1);
     QCOMPARE(f.platform.endCalls, 1);
     const std::vector<QString> writes{
         QStringLiteral("WindowPos/Top=%1").arg(qRound(45 * 1440.0 / dpiY())),
         QStringLiteral("WindowPos/Left=%1").arg(qRound(123 * 1440.0 / dpiX()))};
-    QCOMPARE(f.platform.storeWrites, writes);
+    QCOMPARE(f.store.writes, writes);
     if (qFuzzyCompare(dpiX(), 96.0) && qFuzzyCompare(dpiY(), 96.0))
-        QCOMPARE(f.platform.storeWrites.front(), QStringLiteral("WindowPos/Top=675"));
+        QCOMPARE(f.store.writes.front(), QStringLiteral("WindowPos/Top=675"));
 
     // The next start stands where End left the window.
     MainWindow& again = f.start();
@@ -330,15 +328,14 @@ void TestStartup::offScreenPositionMovedOntoPrimary() {
     QFETCH(bool, kept);
     GameFixture f;
     f.copyShippedStages();
-    f.platform.store.insert(QStringLiteral("WindowPos/Top"), pixelsToTwipsText(stored.y(), dpiY()));
-    f.platform.store.insert(QStringLiteral("WindowPos/Left"),
-                            pixelsToTwipsText(stored.x(), dpiX()));
+    f.store.values.insert(QStringLiteral("WindowPos/Top"), pixelsToTwipsText(stored.y(), dpiY()));
+    f.store.values.insert(QStringLiteral("WindowPos/Left"), pixelsToTwipsText(stored.x(), dpiX()));
     MainWindow& w = f.start();
     const QPoint expected =
         kept ? stored : QGuiApplication::primaryScreen()->availableGeometry().topLeft();
     QCOMPARE(w.pos(), expected);
     // Nothing is written for the move; the next End stores where the window then stands.
-    for (const QString& s : f.platform.storeWrites)
+    for (const QString& s : f.store.writes)
         QVERIFY2(!s.startsWith(QStringLiteral("WindowPos")), qPrintable(s));
 }
 
@@ -359,8 +356,8 @@ void TestStartup::hugeStoredPositionLandsOnAScreen() {
     QFETCH(QString, left);
     GameFixture f;
     f.copyShippedStages();
-    f.platform.store.insert(QStringLiteral("WindowPos/Top"), top);
-    f.platform.store.insert(QStringLiteral("WindowPos/Left"), left);
+    f.store.values.insert(QStringLiteral("WindowPos/Top"), top);
+    f.store.values.insert(QStringLiteral("WindowPos/Left"), left);
     MainWindow& w = f.start();
     QCOMPARE(w.pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
 }
@@ -378,14 +375,14 @@ void TestStartup::unusableSettingsStore() {
     GameFixture f;
     f.copyShippedStages();
     if (openProblem)
-        f.platform.storeProblem = QStringLiteral("通常のファイルではありません");
-    f.platform.storeWritable = false;
-    f.platform.store.insert(QStringLiteral("Option/Character"), f.path(QStringLiteral("gone.ico")));
-    f.platform.store.insert(QStringLiteral("Panic/taihenda"), QStringLiteral("1"));
+        f.store.problem = QStringLiteral("通常のファイルではありません");
+    f.store.writable = false;
+    f.store.values.insert(QStringLiteral("Option/Character"), f.path(QStringLiteral("gone.ico")));
+    f.store.values.insert(QStringLiteral("Panic/taihenda"), QStringLiteral("1"));
     f.start();
     QCOMPARE(f.platform.messages.size(), std::size_t(2)); // the store, then no saved position
     QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
-    QVERIFY2(f.platform.messages[0].text.contains(f.platform.settingsLocation()),
+    QVERIFY2(f.platform.messages[0].text.contains(f.store.location()),
              qPrintable(f.platform.messages[0].text));
     QCOMPARE(f.platform.messages[0].text.contains(QStringLiteral("通常のファイルではありません")),
              openProblem);
@@ -428,7 +425,7 @@ void TestStartup::characterFileThatCannotBeRead() {
         QVERIFY(coretest::makeDeviceNode(f.path(QStringLiteral("zero")), 5));
         QVERIFY(QFile::link(f.path(QStringLiteral("zero")), path));
     }
-    f.platform.store.insert(QStringLiteral("Option/Character"), path);
+    f.store.values.insert(QStringLiteral("Option/Character"), path);
     f.start();
     QVERIFY(sameImage(test::shown(f.label("character")), builtInCharacter().toImage()));
     QCOMPARE(f.platform.messages.size(), std::size_t(1));
@@ -436,7 +433,7 @@ void TestStartup::characterFileThatCannotBeRead() {
     QVERIFY2(f.platform.messages[0].text.contains(QStringLiteral("chara.ico")) &&
                  f.platform.messages[0].text.contains(why),
              qPrintable(f.platform.messages[0].text));
-    QCOMPARE(f.platform.store.value(QStringLiteral("Option/Character")), path);
+    QCOMPARE(f.store.values.value(QStringLiteral("Option/Character")), path);
 }
 
 void TestStartup::closeBoxStoresNothing() {
@@ -445,10 +442,10 @@ void TestStartup::closeBoxStoresNothing() {
     MainWindow& w = f.start();
     w.show();
     w.move(70, 80);
-    f.platform.storeWrites.clear();
+    f.store.writes.clear();
     QVERIFY(w.close());
     QVERIFY(!w.isVisible());
-    QVERIFY(f.platform.storeWrites.empty());
+    QVERIFY(f.store.writes.empty());
     QCOMPARE(f.platform.endCalls, 0);
     // The next start opens at the last End's place (here: never ended, the default).
     MainWindow& again = f.start();
