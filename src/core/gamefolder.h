@@ -17,6 +17,8 @@ inline constexpr char kPositionFileName[] = "tarvu.bku"; // the saved position
 inline constexpr char kWarningSoundName[] = "beep.wav";  // the warning sound
 inline constexpr char kHelpFileName[] = "tarvu.hlp";     // the help document
 inline constexpr char kLockFileName[] = "tarvu.lock";    // there while a copy of the game runs
+// The help document in English, beside the Japanese one, for a player who reads English.
+inline constexpr char kEnglishHelpFileName[] = "tarvu_en.hlp";
 
 class GameFolder {
 public:

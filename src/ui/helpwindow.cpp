@@ -4,6 +4,7 @@
 #include "core/formats/textio.h"
 #include "core/gamefolder.h"
 #include "ui/programicon.h"
+#include "ui/uilanguage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,17 +16,29 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvu {
 
-QString findHelpFile(const QString& programFolder) {
-    const QString name = QString::fromLatin1(kHelpFileName);
-    for (const QString& candidate : {name, programFolder + name}) {
-        const QFileInfo fi(candidate);
-        if (fi.exists())
-            return fi.absoluteFilePath();
+QString findHelpFile(const QString& programFolder, bool japanese) {
+    // A player who reads English gets the English document wherever it is found, and the
+    // Japanese one only when there is no English one at all: some help beats none.
+    QStringList names;
+    if (!japanese)
+        names.append(QString::fromLatin1(kEnglishHelpFileName));
+    names.append(QString::fromLatin1(kHelpFileName));
+    for (const QString& name : std::as_const(names)) {
+        for (const QString& candidate : {name, programFolder + name}) {
+            const QFileInfo fi(candidate);
+            if (fi.exists())
+                return fi.absoluteFilePath();
+        }
     }
     return {};
+}
+
+QString findHelpFile(const QString& programFolder) {
+    return findHelpFile(programFolder, japaneseUi());
 }
 
 HtmlNesting htmlNesting(const QString& html) {

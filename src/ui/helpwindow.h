@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The program's own help window: the help document "tarvu.hlp" (HTML), opened at its start,
-// where the contents and the index are.
+// The program's own help window: the help document "tarvu.hlp" (HTML), or its English edition
+// "tarvu_en.hlp", opened at its start, where the contents and the index are.
 #include <QString>
 #include <QTextBrowser>
 #include <QWidget>
@@ -12,7 +12,11 @@ class QToolButton;
 namespace tarvu {
 
 // The help file as the player's viewer would find it from its bare name: in the current folder,
-// then in the program folder. Empty when it is in neither.
+// then in the program folder. Empty when it is in neither. A player who does not read Japanese
+// is given the English document "tarvu_en.hlp", looked for the same way, and the Japanese one
+// when the English one is in neither folder.
+QString findHelpFile(const QString& programFolder, bool japanese);
+// The same for the language of the running system (see uilanguage.h).
 QString findHelpFile(const QString& programFolder);
 
 // How deeply the elements of an HTML text nest: `all` counts every element that needs its end

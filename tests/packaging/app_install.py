@@ -28,7 +28,7 @@ def main():
         program = os.path.join(prefix, "games", "tarvu")
         check(os.access(program, os.X_OK), "the program %s is executable" % program)
         data = os.path.join(prefix, "share", "games", "tarvu")
-        for name in ("tarvu.dat", "beep.wav", "tarvu.hlp"):
+        for name in ("tarvu.dat", "beep.wav", "tarvu.hlp", "tarvu_en.hlp"):
             check(os.path.isfile(os.path.join(data, name)), "the data folder holds %s" % name)
         # The program finds its data folder relative to itself, so that any prefix works; its own
         # folder holds no stage file, or it would take itself for a one-folder program.

@@ -112,6 +112,7 @@ def main():
     try:
         for path in ["/usr/games/tarvu", "/usr/share/games/tarvu/tarvu.dat",
                      "/usr/share/games/tarvu/beep.wav", "/usr/share/games/tarvu/tarvu.hlp",
+                     "/usr/share/games/tarvu/tarvu_en.hlp",
                      "/usr/share/applications/tarvu.desktop", "/usr/share/man/man6/tarvu.6.gz",
                      "/usr/share/man/ja/man6/tarvu.6.gz", "/usr/share/doc/tarvu/copyright",
                      METAINFO, "/usr/share/icons/hicolor/scalable/apps/tarvu.svg"] + [

@@ -18,7 +18,7 @@ class Game:
         os.makedirs(self.folder)
         for name in os.listdir(program_dir):
             src = os.path.join(program_dir, name)
-            if os.path.isfile(src) and (name == "tarvu" or name in ("tarvu.dat", "beep.wav", "tarvu.hlp")):
+            if os.path.isfile(src) and (name == "tarvu" or name in ("tarvu.dat", "beep.wav", "tarvu.hlp", "tarvu_en.hlp")):
                 shutil.copy2(src, os.path.join(self.folder, name))
         if stage_lines is not None:
             with open(os.path.join(self.folder, "tarvu.dat"), "wb") as f:

@@ -5,13 +5,17 @@
 #include "support/gamefixture.h"
 #include "ui/fonts.h"
 #include "ui/helpwindow.h"
+#include "ui/uilanguage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 
 #ifdef Q_OS_UNIX
@@ -31,6 +35,78 @@ QToolButton* button(const HelpWindow* h, const char* name) {
     return h->findChild<QToolButton*>(QString::fromLatin1(name));
 }
 
+QString shippedFile(const char* name) {
+    return qEnvironmentVariable("TARVU_SOURCE_DIR") + QStringLiteral("/data/") +
+           QString::fromLatin1(name);
+}
+
+QString readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// The anchors as the help window's own HTML reader sees them, in the order of the document.
+QStringList anchorsOf(const QString& html) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    QStringList names;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            names += it.fragment().charFormat().anchorNames();
+    names.removeDuplicates();
+    return names;
+}
+
+// The targets of the links within the document ("#name"), in the order of the document.
+QStringList linksOf(const QString& html) {
+    static const QRegularExpression href(QStringLiteral(R"re(href\s*=\s*"#([^"]*)")re"));
+    QStringList targets;
+    for (const QRegularExpressionMatch& m : href.globalMatch(html))
+        targets += m.captured(1);
+    return targets;
+}
+
+// The links of the contents list, the first list after the "mokuji" anchor.
+QStringList contentsLinksOf(const QString& html) {
+    const qsizetype start = html.indexOf(QStringLiteral("name=\"mokuji\""));
+    const qsizetype end = html.indexOf(QStringLiteral("</ol>"), start);
+    if (start < 0 || end < 0)
+        return {};
+    return linksOf(html.mid(start, end - start));
+}
+
+// Kana, the CJK ideographs and punctuation, and the full-width forms: what only Japanese text
+// holds. The box-drawing shapes of the tiles and the arrows are not among them.
+bool isJapanese(char32_t c) {
+    return (c >= 0x3000 && c <= 0x30ff) || (c >= 0x3400 && c <= 0x4dbf) ||
+           (c >= 0x4e00 && c <= 0x9fff) || (c >= 0xf900 && c <= 0xfaff) ||
+           (c >= 0xff00 && c <= 0xffef);
+}
+
+// The first Japanese character of the text and a little of what surrounds it; empty when there
+// is none.
+QString firstJapanese(const QString& text) {
+    const QList<uint> chars = text.toUcs4();
+    for (qsizetype i = 0; i < chars.size(); ++i)
+        if (isJapanese(char32_t(chars.at(i))))
+            return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()) +
+                                         std::max<qsizetype>(0, i - 20),
+                                     std::min<qsizetype>(40, chars.size() - i + 20));
+    return {};
+}
+
+// The English document without its table of Japanese captions, the one place where the
+// Japanese words belong in it.
+QString withoutWordTable(const QString& html) {
+    const qsizetype start = html.indexOf(QStringLiteral("<table id=\"words\""));
+    const qsizetype end = html.indexOf(QStringLiteral("</table>"), start);
+    if (start < 0 || end < 0)
+        return html;
+    return html.left(start) + html.mid(end);
+}
+
 } // namespace
 
 class TestHelpWindow : public QObject {
@@ -48,6 +124,14 @@ private Q_SLOTS:
     void unusableDocument();
     void picturesAreChecked();
     void closingTheMainWindowStillEndsTheProgram();
+    void uiLanguage_data();
+    void uiLanguage();
+    void documentForTheLanguage_data();
+    void documentForTheLanguage();
+    void followsTheSystemLanguage();
+    void shippedDocument_data();
+    void shippedDocument();
+    void englishDocumentMatchesTheJapanese();
 
 private:
     QString m_startFolder;
@@ -260,6 +344,173 @@ void TestHelpWindow::closingTheMainWindowStillEndsTheProgram() {
     QGuiApplication::setQuitOnLastWindowClosed(wasOn);
     QCOMPARE(lastClosed.count(), 1);
     QVERIFY(f.store.writes.size() <= 1); // the close box stores nothing
+}
+
+void TestHelpWindow::uiLanguage_data() {
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<bool>("cLocale");
+    QTest::addColumn<bool>("japanese");
+    const auto list = [](const char* l) { return QString::fromLatin1(l).split(u','); };
+    QTest::newRow("ja_JP") << list("ja-JP,ja-Jpan-JP,ja") << false << true;
+    QTest::newRow("bare ja") << list("ja") << false << true;
+    QTest::newRow("ja with underscore") << list("ja_JP") << false << true;
+    QTest::newRow("C") << list("C") << true << true;
+    QTest::newRow("POSIX by name") << list("POSIX") << false << true;
+    QTest::newRow("nothing asked for") << QStringList() << false << true;
+    QTest::newRow("en_US") << list("en-US,en-Latn-US,en") << false << false;
+    QTest::newRow("de_DE") << list("de-DE,de-Latn-DE,de") << false << false;
+    QTest::newRow("English first, Japanese second") << list("en-GB,ja-JP,ja") << false << false;
+    QTest::newRow("Japanese first, English second") << list("ja,en-US") << false << true;
+    QTest::newRow("C locale with LANGUAGE=en") << list("en,en-Latn-US") << true << true;
+    // Javanese ("jv") and Jamaican ("jam") are not Japanese.
+    QTest::newRow("jam") << list("jam-JM") << false << false;
+    QTest::newRow("jv") << list("jv-ID") << false << false;
+}
+
+void TestHelpWindow::uiLanguage() {
+    QFETCH(QStringList, languages);
+    QFETCH(bool, cLocale);
+    QFETCH(bool, japanese);
+    QCOMPARE(japaneseUi(languages, cLocale), japanese);
+}
+
+// Which document the window opens: the English one for a player who reads English, wherever it
+// is found, and the Japanese one when there is no English one.
+void TestHelpWindow::documentForTheLanguage_data() {
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<QStringList>("inCurrent"); // the documents in the current folder
+    QTest::addColumn<QStringList>("inProgram"); // and in the program folder
+    QTest::addColumn<QString>("expected");      // "current/NAME", "program/NAME" or empty
+    const QString ja = QStringLiteral("tarvu.hlp");
+    const QString en = QStringLiteral("tarvu_en.hlp");
+    QTest::newRow("English, both shipped")
+        << false << QStringList() << QStringList{ja, en} << "program/" + en;
+    QTest::newRow("Japanese, both shipped")
+        << true << QStringList() << QStringList{ja, en} << "program/" + ja;
+    QTest::newRow("English, only the Japanese shipped")
+        << false << QStringList() << QStringList{ja} << "program/" + ja;
+    QTest::newRow("English, the current folder first")
+        << false << QStringList{en} << QStringList{ja, en} << "current/" + en;
+    QTest::newRow("English beats the Japanese in the current folder")
+        << false << QStringList{ja} << QStringList{en} << "program/" + en;
+    QTest::newRow("Japanese ignores an English document")
+        << true << QStringList{en} << QStringList{ja} << "program/" + ja;
+    QTest::newRow("Japanese, only the English there")
+        << true << QStringList() << QStringList{en} << QString();
+    QTest::newRow("English, none") << false << QStringList() << QStringList() << QString();
+}
+
+void TestHelpWindow::documentForTheLanguage() {
+    QFETCH(bool, japanese);
+    QFETCH(QStringList, inCurrent);
+    QFETCH(QStringList, inProgram);
+    QFETCH(QString, expected);
+    QTemporaryDir current;
+    QTemporaryDir program;
+    QVERIFY(current.isValid() && program.isValid());
+    for (const QString& name : std::as_const(inCurrent))
+        QVERIFY(QFile::copy(m_document, QDir(current.path()).filePath(name)));
+    for (const QString& name : std::as_const(inProgram))
+        QVERIFY(QFile::copy(m_document, QDir(program.path()).filePath(name)));
+    QVERIFY(QDir::setCurrent(current.path()));
+    QString want;
+    if (expected.startsWith(u"current/"))
+        want = QDir(current.path()).filePath(expected.mid(8));
+    else if (expected.startsWith(u"program/"))
+        want = QDir(program.path()).filePath(expected.mid(8));
+    const QString found = findHelpFile(program.path() + u'/', japanese);
+    QCOMPARE(found.isEmpty() ? QString() : QFileInfo(found).canonicalFilePath(),
+             want.isEmpty() ? QString() : QFileInfo(want).canonicalFilePath());
+}
+
+// Run by the test command under LC_ALL=en_US.UTF-8, ja_JP.UTF-8 and C, each with the document
+// the window must open there; skipped when run without that.
+void TestHelpWindow::followsTheSystemLanguage() {
+    const QString expected = qEnvironmentVariable("TARVU_EXPECTED_HELP");
+    if (expected.isEmpty())
+        QSKIP("run by the test command under a given locale");
+    GameFixture f;
+    f.copyShippedStages();
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    QVERIFY(QFile::copy(shippedFile("tarvu.hlp"), f.path(QStringLiteral("tarvu.hlp"))));
+    QVERIFY(QFile::copy(shippedFile("tarvu_en.hlp"), f.path(QStringLiteral("tarvu_en.hlp"))));
+    MainWindow& w = f.start();
+    HelpWindow* h = showHelpWindow(&w, f.session->folder().dataFolder());
+    QVERIFY(h);
+    QCOMPARE(QFileInfo(document(h)->source().toLocalFile()).fileName(), expected);
+    const QString title = expected == u"tarvu_en.hlp" ? QStringLiteral("Tarvu for Windows Help")
+                                                      : QStringLiteral("Tarvu for Windows ヘルプ");
+    QVERIFY2(document(h)->toPlainText().startsWith(title), qPrintable(QLocale::system().name()));
+}
+
+// The documents that ship: within the reader's limits, every link within the document leads to
+// an anchor the help window's reader finds, and the contents list every topic.
+void TestHelpWindow::shippedDocument_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("Japanese") << QStringLiteral("tarvu.hlp") << false;
+    QTest::newRow("English") << QStringLiteral("tarvu_en.hlp") << true;
+}
+
+void TestHelpWindow::shippedDocument() {
+    QFETCH(QString, name);
+    QFETCH(bool, english);
+    const QString path = shippedFile(name.toLatin1().constData());
+    QVERIFY2(helpDocumentProblem(path).isEmpty(), qPrintable(helpDocumentProblem(path)));
+    QVERIFY(QFileInfo(path).size() < kHelpFileLimit / 16); // far from the limit
+    const QString html = readAll(path);
+    const HtmlNesting nesting = htmlNesting(html);
+    QVERIFY(nesting.all <= 8);
+    QVERIFY(nesting.tables <= 1);
+
+    const QStringList anchors = anchorsOf(html);
+    for (const QString& target : linksOf(html))
+        QVERIFY2(anchors.contains(target), qPrintable(target));
+    // Every topic is listed in the contents, and the contents name each topic once.
+    const QStringList contents = contentsLinksOf(html);
+    QVERIFY(!contents.isEmpty());
+    QCOMPARE(QSet<QString>(contents.begin(), contents.end()).size(), contents.size());
+    static const QRegularExpression heading(QStringLiteral(R"re(<h2><a name="([^"]*)">)re"));
+    for (const QRegularExpressionMatch& m : heading.globalMatch(html))
+        if (m.captured(1) != u"mokuji")
+            QVERIFY2(contents.contains(m.captured(1)), qPrintable(m.captured(1)));
+
+    if (english) {
+        QVERIFY(html.contains(QStringLiteral("<html lang=\"en\">")));
+        const QString outside = firstJapanese(withoutWordTable(html));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        // The word table is there, and it is where the Japanese words are.
+        QVERIFY(!firstJapanese(html).isEmpty());
+    }
+}
+
+// The English document is the same document: the same anchors in the same order, the same
+// contents, and links to the same places.
+void TestHelpWindow::englishDocumentMatchesTheJapanese() {
+    const QString japanese = readAll(shippedFile("tarvu.hlp"));
+    const QString english = readAll(shippedFile("tarvu_en.hlp"));
+    QVERIFY(!japanese.isEmpty() && !english.isEmpty());
+    QCOMPARE(anchorsOf(english), anchorsOf(japanese));
+    QCOMPARE(contentsLinksOf(english), contentsLinksOf(japanese));
+    // Outside the index, whose entries follow each language's alphabet, the links run alike.
+    const auto bodyLinks = [](const QString& html) {
+        const qsizetype body = html.indexOf(QStringLiteral("name=\"asobikata\">1."));
+        return linksOf(html.mid(body));
+    };
+    QCOMPARE(bodyLinks(english), bodyLinks(japanese));
+    const auto indexTargets = [](const QString& html) {
+        const qsizetype start = html.indexOf(QStringLiteral("name=\"sakuin\""));
+        const qsizetype end = html.indexOf(QStringLiteral("name=\"asobikata\""));
+        QStringList t = linksOf(html.mid(start, end - start));
+        t.removeDuplicates();
+        t.sort();
+        return t;
+    };
+    // The English index leads to every place the Japanese one does (and to the word table too).
+    const QStringList englishIndex = indexTargets(english);
+    for (const QString& target : indexTargets(japanese))
+        QVERIFY2(englishIndex.contains(target), qPrintable(target));
 }
 
 QTEST_MAIN(TestHelpWindow)

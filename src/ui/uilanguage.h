@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Which language the player reads: the game's own Japanese, or English.
+#include <QStringList>
+
+namespace tarvu {
+
+// Japanese when the first of the user's languages (best first, as the desktop lists them) is
+// Japanese, or when the locale is C or POSIX: that is the program's own language, and what
+// scripts and the tests run under. English for every other language, and Japanese again for an
+// empty list, where nothing asks for anything else.
+bool japaneseUi(const QStringList& uiLanguages, bool cLocale);
+
+// The same decision for the language of the running system (LANGUAGE, LC_ALL, LC_MESSAGES,
+// LANG, as Qt reads them).
+bool japaneseUi();
+
+} // namespace tarvu
