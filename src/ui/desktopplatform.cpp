@@ -5,6 +5,7 @@
 #include "ui/warningsound.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -21,7 +22,7 @@
 namespace tarvu {
 
 QString ownerNameFromGecos(const char* gecos) {
-    QString unknown = QStringLiteral("不明");
+    QString unknown = QCoreApplication::translate("tarvu::DesktopPlatform", "不明");
     if (!gecos)
         return unknown;
     // The comment field is "full name,room,work phone,home phone,other".
@@ -30,7 +31,7 @@ QString ownerNameFromGecos(const char* gecos) {
 }
 
 QString accountOwnerName() {
-    const QString unknown = QStringLiteral("不明");
+    const QString unknown = QCoreApplication::translate("tarvu::DesktopPlatform", "不明");
 #ifdef Q_OS_WIN
     // The registered owner, read the way the ANSI registry calls report it: first the size it
     // needs (terminating NUL counted), then the value into a blank-filled buffer one byte longer,
