@@ -76,13 +76,6 @@
     </message>
 </context>
 <context>
-    <name>tarvu::DesktopPlatform</name>
-    <message>
-        <source>不明</source>
-        <translation>unknown</translation>
-    </message>
-</context>
-<context>
     <name>tarvu::FolderLock</name>
     <message>
         <source>リンクになっています</source>

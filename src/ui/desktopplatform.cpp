@@ -21,8 +21,10 @@
 
 namespace tarvu {
 
+// The name for an owner the system does not know. It becomes the player's name in the settings
+// and the record files, which read the same in every language, so it is not translated.
 QString ownerNameFromGecos(const char* gecos) {
-    QString unknown = QCoreApplication::translate("tarvu::DesktopPlatform", "不明");
+    QString unknown = QStringLiteral("不明");
     if (!gecos)
         return unknown;
     // The comment field is "full name,room,work phone,home phone,other".
@@ -31,7 +33,7 @@ QString ownerNameFromGecos(const char* gecos) {
 }
 
 QString accountOwnerName() {
-    const QString unknown = QCoreApplication::translate("tarvu::DesktopPlatform", "不明");
+    const QString unknown = QStringLiteral("不明");
 #ifdef Q_OS_WIN
     // The registered owner, read the way the ANSI registry calls report it: first the size it
     // needs (terminating NUL counted), then the value into a blank-filled buffer one byte longer,
