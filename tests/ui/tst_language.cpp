@@ -43,6 +43,16 @@ QString where(const QString& window, const QObject* o) {
     return window + u'/' + o->objectName();
 }
 
+// With TARVU_SHOTS set, a picture of the window into that folder, to look at.
+void keepShot(QWidget* w, const QString& name) {
+    const QString folder = qEnvironmentVariable("TARVU_SHOTS");
+    if (folder.isEmpty())
+        return;
+    w->show();
+    QCoreApplication::processEvents();
+    (void)w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
 // Every text of a window: its title, its labels, buttons, frames and list headers.
 void collect(Texts& texts, const QString& window, const QWidget* root) {
     texts[window + QStringLiteral("/windowTitle")] = root->windowTitle();
@@ -169,12 +179,14 @@ void TestLanguage::everyWindowInTheLanguage() {
     StraightRoadGame g([](StraightRoadGame& s) { s.platform.owner = QStringLiteral("Taro"); });
     MainWindow& w = *g.window;
     collect(texts, QStringLiteral("main"), &w);
+    keepShot(&w, QStringLiteral("main"));
     collectMenus(texts, w);
     checkFits(&w);
     QVERIFY(w.menuBar()->sizeHint().width() <= w.width());
 
     g.platform.onModal = [&](QDialog* d) {
         collect(texts, d->objectName(), d);
+        keepShot(d, d->objectName());
         // The version dialog names the running program, which is the test's here; it is measured
         // below with the game's name.
         if (d->objectName() != u"about")
@@ -199,6 +211,7 @@ void TestLanguage::everyWindowInTheLanguage() {
     // Clearing the stage opens the completion dialog.
     g.platform.onModal = [&](QDialog* d) {
         collect(texts, d->objectName(), d);
+        keepShot(d, d->objectName());
         checkFits(d);
         d->accept();
     };
@@ -208,10 +221,12 @@ void TestLanguage::everyWindowInTheLanguage() {
 
     AboutDialog about(&w, QStringLiteral("tarvu"));
     checkFits(&about);
+    keepShot(&about, QStringLiteral("about"));
 
     HelpWindow help;
     help.openDocument(g.dir.filePath(QStringLiteral("no such folder")));
     collect(texts, QStringLiteral("help"), &help);
+    keepShot(&help, QStringLiteral("help"));
     texts[QStringLiteral("help/document")] =
         help.findChild<QTextBrowser*>(QStringLiteral("document"))->toPlainText();
 
