@@ -3,6 +3,7 @@
 
 #include "ui/fonts.h"
 #include "ui/labels.h"
+#include "ui/uilanguage.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -66,7 +67,10 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
 
     auto* background = new QLabel(this);
     background->setObjectName(QStringLiteral("background"));
-    background->setPixmap(QPixmap(QStringLiteral(":/bitmap/background.png")));
+    // The exit's tag is lettered in the picture: ゴール, or GOAL on the English screens.
+    background->setPixmap(QPixmap(uiLanguageIsJapanese()
+                                      ? QStringLiteral(":/bitmap/background.png")
+                                      : QStringLiteral(":/bitmap/background_en.png")));
     background->setGeometry(0, 0, kWidth, kHeight);
 
     for (int k = 0; k < kCellCount; ++k) {

@@ -182,6 +182,11 @@ void TestLanguage::everyWindowInTheLanguage() {
     keepShot(&w, QStringLiteral("main"));
     collectMenus(texts, w);
     checkFits(&w);
+    // The exit's tag is lettered in the background picture.
+    QCOMPARE(tarvu::test::shown(g.label("background")),
+             QImage(m_expected == UiLanguage::Japanese ? u":/bitmap/background.png"_qs
+                                                       : u":/bitmap/background_en.png"_qs)
+                 .convertToFormat(QImage::Format_ARGB32));
     QVERIFY(w.menuBar()->sizeHint().width() <= w.width());
 
     g.platform.onModal = [&](QDialog* d) {
