@@ -8,14 +8,14 @@
 namespace tarvu {
 
 namespace {
-QTranslator* g_qtTranslator = nullptr;
+QTranslator* qtTranslator = nullptr;
 } // namespace
 
 bool installQtTranslation(UiLanguage language) {
-    if (g_qtTranslator) {
-        QCoreApplication::removeTranslator(g_qtTranslator);
-        delete g_qtTranslator;
-        g_qtTranslator = nullptr;
+    if (qtTranslator) {
+        QCoreApplication::removeTranslator(qtTranslator);
+        delete qtTranslator;
+        qtTranslator = nullptr;
     }
     // Qt's texts are English already; its English catalogue only sets the plural forms.
     const QString name = language == UiLanguage::Japanese ? QStringLiteral("qtbase_ja")
@@ -26,7 +26,7 @@ bool installQtTranslation(UiLanguage language) {
         translator->load(name, QCoreApplication::applicationDirPath() +
                                    QStringLiteral("/translations"))) {
         QCoreApplication::installTranslator(translator);
-        g_qtTranslator = translator;
+        qtTranslator = translator;
         return true;
     }
     delete translator;

@@ -11,8 +11,8 @@ namespace tarvu {
 
 namespace {
 
-UiLanguage g_language = UiLanguage::Japanese;
-QTranslator* g_gameTranslator = nullptr;
+UiLanguage installedLanguage = UiLanguage::Japanese;
+QTranslator* gameTranslator = nullptr;
 
 } // namespace
 
@@ -29,19 +29,19 @@ UiLanguage systemUiLanguage() {
 }
 
 bool installTranslations(UiLanguage language) {
-    if (g_gameTranslator) {
-        QCoreApplication::removeTranslator(g_gameTranslator);
-        delete g_gameTranslator;
-        g_gameTranslator = nullptr;
+    if (gameTranslator) {
+        QCoreApplication::removeTranslator(gameTranslator);
+        delete gameTranslator;
+        gameTranslator = nullptr;
     }
-    g_language = language;
+    installedLanguage = language;
     bool loaded = true;
     if (language == UiLanguage::English) {
         auto* translator = new QTranslator(QCoreApplication::instance());
         // The catalogue is compiled into the program's resources.
         if (translator->load(QStringLiteral(":/i18n/tarvu_en.qm"))) {
             QCoreApplication::installTranslator(translator);
-            g_gameTranslator = translator;
+            gameTranslator = translator;
         } else {
             delete translator;
             loaded = false;
@@ -51,7 +51,7 @@ bool installTranslations(UiLanguage language) {
 }
 
 UiLanguage uiLanguage() {
-    return g_language;
+    return installedLanguage;
 }
 
 } // namespace tarvu
