@@ -9,6 +9,21 @@
 
 namespace tarvu {
 
+bool japaneseUi(const QStringList& uiLanguages, bool cLocale) {
+    if (cLocale || uiLanguages.isEmpty())
+        return true;
+    const QString first = uiLanguages.first().toLower();
+    if (first == u"c" || first == u"posix")
+        return true;
+    // "ja", "ja-JP", "ja_JP.UTF-8", but not a language whose code merely begins with the letters.
+    return first == u"ja" || first.startsWith(u"ja-") || first.startsWith(u"ja_");
+}
+
+bool japaneseUi() {
+    const QLocale system = QLocale::system();
+    return japaneseUi(system.uiLanguages(), system.language() == QLocale::C);
+}
+
 namespace {
 
 UiLanguage installedLanguage = UiLanguage::Japanese;
@@ -16,16 +31,8 @@ QTranslator* gameTranslator = nullptr;
 
 } // namespace
 
-UiLanguage uiLanguageFor(const QStringList& uiLanguages) {
-    const QString first = uiLanguages.value(0);
-    if (first.isEmpty() || first == u"C" || first == u"POSIX" || first == u"ja" ||
-        first.startsWith(u"ja-") || first.startsWith(u"ja_"))
-        return UiLanguage::Japanese;
-    return UiLanguage::English;
-}
-
 UiLanguage systemUiLanguage() {
-    return uiLanguageFor(QLocale::system().uiLanguages());
+    return japaneseUi() ? UiLanguage::Japanese : UiLanguage::English;
 }
 
 bool installTranslations(UiLanguage language) {

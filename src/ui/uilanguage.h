@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The language the windows speak. The game's texts are written in Japanese; every other player
-// gets the English catalogue compiled into the program.
+// Which language the player reads: the game's own Japanese, or English.
 #include <QStringList>
 
 namespace tarvu {
 
+// Japanese when the first of the user's languages (best first, as the desktop lists them) is
+// Japanese, or when the locale is C or POSIX: that is the program's own language, and what
+// scripts and the tests run under. English for every other language, and Japanese again for an
+// empty list, where nothing asks for anything else.
+bool japaneseUi(const QStringList& uiLanguages, bool cLocale);
+
+// The same decision for the language of the running system (LANGUAGE, LC_ALL, LC_MESSAGES,
+// LANG, as Qt reads them).
+bool japaneseUi();
+
+// The same choice for the windows, which are written in Japanese; every other player gets the
+// English catalogue compiled into the program.
 enum class UiLanguage { Japanese, English };
 
-// The language for the desktop's list of the user's languages, most wanted first (as
-// QLocale::uiLanguages() gives it). Japanese for a list that starts with Japanese, and for the
-// "C" or POSIX locale, which is the game's own language and what scripts run under; English for
-// every other language.
-UiLanguage uiLanguageFor(const QStringList& uiLanguages);
-
-// The language the desktop asks for (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+// The language the running system asks for, by japaneseUi().
 UiLanguage systemUiLanguage();
 
 // Installs the game's catalogue and Qt's own texts (the standard buttons) for the language, in
@@ -22,7 +27,7 @@ UiLanguage systemUiLanguage();
 // translation the language needs was loaded.
 bool installTranslations(UiLanguage language);
 
-// The language last installed (Japanese until then). The help window picks its document by it.
+// The language last installed (Japanese until then).
 UiLanguage uiLanguage();
 inline bool uiLanguageIsJapanese() {
     return uiLanguage() == UiLanguage::Japanese;

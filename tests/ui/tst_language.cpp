@@ -150,24 +150,26 @@ void TestLanguage::initTestCase() {
 
 void TestLanguage::choice_data() {
     QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<bool>("cLocale");
     QTest::addColumn<UiLanguage>("language");
     const auto ja = UiLanguage::Japanese;
     const auto en = UiLanguage::English;
-    QTest::newRow("Japan") << QStringList{u"ja-JP"_qs, u"ja-Jpan-JP"_qs, u"ja"_qs} << ja;
-    QTest::newRow("LANGUAGE=ja") << QStringList{u"ja"_qs, u"ja-Jpan-JP"_qs} << ja;
-    QTest::newRow("C") << QStringList{u"C"_qs} << ja;
-    QTest::newRow("POSIX") << QStringList{u"POSIX"_qs} << ja;
-    QTest::newRow("nothing said") << QStringList{} << ja;
-    QTest::newRow("United States") << QStringList{u"en-US"_qs, u"en"_qs} << en;
-    QTest::newRow("Germany") << QStringList{u"de-DE"_qs, u"de"_qs} << en;
-    QTest::newRow("English before Japanese") << QStringList{u"en"_qs, u"ja"_qs} << en;
-    QTest::newRow("Jamaican, not Japanese") << QStringList{u"jam"_qs} << en;
+    QTest::newRow("Japan") << QStringList{u"ja-JP"_qs, u"ja-Jpan-JP"_qs, u"ja"_qs} << false << ja;
+    QTest::newRow("LANGUAGE=ja") << QStringList{u"ja"_qs, u"ja-Jpan-JP"_qs} << false << ja;
+    QTest::newRow("C") << QStringList{u"C"_qs} << true << ja;
+    QTest::newRow("LANGUAGE=en under C") << QStringList{u"en"_qs} << true << ja;
+    QTest::newRow("nothing said") << QStringList{} << false << ja;
+    QTest::newRow("United States") << QStringList{u"en-US"_qs, u"en"_qs} << false << en;
+    QTest::newRow("Germany") << QStringList{u"de-DE"_qs, u"de"_qs} << false << en;
+    QTest::newRow("English before Japanese") << QStringList{u"en"_qs, u"ja"_qs} << false << en;
+    QTest::newRow("Jamaican, not Japanese") << QStringList{u"jam"_qs} << false << en;
 }
 
 void TestLanguage::choice() {
     QFETCH(QStringList, languages);
+    QFETCH(bool, cLocale);
     QFETCH(UiLanguage, language);
-    QCOMPARE(uiLanguageFor(languages), language);
+    QCOMPARE(japaneseUi(languages, cLocale), language == UiLanguage::Japanese);
 }
 
 // Opens every window and dialog, and runs the commands whose boxes a player meets first; then
