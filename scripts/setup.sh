@@ -16,6 +16,8 @@ PACKAGES=(
   build-essential cmake
   qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev
   fonts-ipafont-gothic
+  # The English catalogue: lupdate and lrelease, and their CMake functions.
+  qt6-l10n-tools qt6-tools-dev
   # The warning sound: the desktop's event-sound library and its PulseAudio driver, which also
   # plays through PipeWire's PulseAudio service.
   pkg-config libcanberra-dev libcanberra-pulse

@@ -9,9 +9,10 @@
 #include "ui/fonts.h"
 #include "ui/mainwindow.h"
 #include "ui/platform.h"
-#include "ui/qttranslation.h"
+#include "ui/uilanguage.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
@@ -30,7 +31,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("tarvu"));
     QApplication::setOrganizationName(QStringLiteral("tarvu"));
     tarvu::installFontSubstitutions();
-    tarvu::installQtTranslation();
+    // Japanese under a Japanese or the C locale, English under every other; the boxes below are
+    // already in the player's language.
+    tarvu::installTranslations(tarvu::systemUiLanguage());
 
     int rc = 0;
     {
@@ -53,10 +56,12 @@ int main(int argc, char* argv[]) {
         if (!folderProblem.isEmpty())
             platform->message(
                 nullptr,
-                QStringLiteral("ゲームのフォルダ「%1」を使えません。\n（%2）\n"
-                               "ほかのユーザーがこのフォルダにファイルやリンクを置けるため、記録、"
-                               "保存した局面、手順ファイルはここに書き込みません。このフォルダを"
-                               "ご自分のものにし、ほかのユーザーが書き込めないようにしてください。")
+                QCoreApplication::translate(
+                    "tarvu::Startup",
+                    "ゲームのフォルダ「%1」を使えません。\n（%2）\n"
+                    "ほかのユーザーがこのフォルダにファイルやリンクを置けるため、記録、"
+                    "保存した局面、手順ファイルはここに書き込みません。このフォルダを"
+                    "ご自分のものにし、ほかのユーザーが書き込めないようにしてください。")
                     .arg(tarvu::GameFolder::shown(folder.playerFolder()), folderProblem),
                 tarvu::titleOf(tarvu::Message::Kind::Error));
         // Held until the program ends; the kernel lets it go however the program ends.
@@ -66,9 +71,11 @@ int main(int argc, char* argv[]) {
         if (locked == tarvu::FolderLock::Result::HeldByAnother) {
             platform->message(
                 nullptr,
-                QStringLiteral("Tarvu for Windows はすでに起動しています。\n"
-                               "同じフォルダ（%1）で二つ同時に遊ぶと記録が失われることがあるため、"
-                               "こちらは終了します。")
+                QCoreApplication::translate(
+                    "tarvu::Startup",
+                    "Tarvu for Windows はすでに起動しています。\n"
+                    "同じフォルダ（%1）で二つ同時に遊ぶと記録が失われることがあるため、"
+                    "こちらは終了します。")
                     .arg(tarvu::GameFolder::shown(folder.playerFolder())),
                 tarvu::titleOf(tarvu::Message::Kind::Error));
             // A script that starts the game sees that this copy did not run.
@@ -77,8 +84,10 @@ int main(int argc, char* argv[]) {
         if (locked == tarvu::FolderLock::Result::Unusable)
             platform->message(
                 nullptr,
-                QStringLiteral("ロックファイル「%1」を使えません。\n（%2）\n"
-                               "このままでは、同じフォルダで二つ同時に起動しても止められません。")
+                QCoreApplication::translate(
+                    "tarvu::Startup",
+                    "ロックファイル「%1」を使えません。\n（%2）\n"
+                    "このままでは、同じフォルダで二つ同時に起動しても止められません。")
                     .arg(tarvu::GameFolder::shown(folder.lockFile()), lock.problem()),
                 tarvu::titleOf(tarvu::Message::Kind::Error));
         tarvu::Session session(folder, settingsStore);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/folderlock.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QSysInfo>
@@ -65,16 +66,19 @@ FolderLock::Result FolderLock::tryLock() {
             if (error == EROFS || error == EACCES || error == EPERM || error == ENOENT ||
                 error == ENOTDIR)
                 return Result::NotPossible;
-            m_problem =
-                error == ELOOP ? QStringLiteral("リンクになっています") : systemReason(error);
+            m_problem = error == ELOOP ? QCoreApplication::translate("tarvu::FolderLock",
+                                                                     "リンクになっています")
+                                       : systemReason(error);
             if (error == EISDIR)
-                m_problem = QStringLiteral("フォルダになっています");
+                m_problem =
+                    QCoreApplication::translate("tarvu::FolderLock", "フォルダになっています");
             return Result::Unusable;
         }
         struct stat held {};
         if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
             ::close(fd);
-            m_problem = QStringLiteral("通常のファイルではありません");
+            m_problem =
+                QCoreApplication::translate("tarvu::FolderLock", "通常のファイルではありません");
             return Result::Unusable;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -82,7 +86,8 @@ FolderLock::Result FolderLock::tryLock() {
             ::close(fd);
             if (error == EWOULDBLOCK)
                 return Result::HeldByAnother;
-            m_problem = QStringLiteral("このファイルシステムではロックを使えません（%1）")
+            m_problem = QCoreApplication::translate(
+                            "tarvu::FolderLock", "このファイルシステムではロックを使えません（%1）")
                             .arg(systemReason(error));
             return Result::Unusable;
         }
@@ -99,7 +104,8 @@ FolderLock::Result FolderLock::tryLock() {
             (void)!::pwrite(fd, note.constData(), size_t(note.size()), 0);
         return Result::Locked;
     }
-    m_problem = QStringLiteral("ロックファイルが次々に置き換えられています");
+    m_problem = QCoreApplication::translate("tarvu::FolderLock",
+                                            "ロックファイルが次々に置き換えられています");
     return Result::Unusable;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/records.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvu {
@@ -21,13 +23,13 @@ Verdict judge(const RecordEntry& best, std::int16_t moves) {
 QString verdictMessage(Verdict v) {
     switch (v) {
     case Verdict::NewRecord:
-        return QStringLiteral("新しい記録です。おめでとう！");
+        return QCoreApplication::translate("tarvu::Records", "新しい記録です。おめでとう！");
     case Verdict::Tie:
-        return QStringLiteral("惜しい！ タイ記録です。");
+        return QCoreApplication::translate("tarvu::Records", "惜しい！ タイ記録です。");
     case Verdict::Worse:
         break;
     }
-    return QStringLiteral("よくがんばりました。");
+    return QCoreApplication::translate("tarvu::Records", "よくがんばりました。");
 }
 
 QString recordDateText(const QDateTime& now) {
@@ -60,17 +62,17 @@ QString cappedText(const QString& text) {
 }
 
 QString recordCountText(int moves) {
-    return QString::number(moves) + u'手';
+    return QCoreApplication::translate("tarvu::Records", "%1手").arg(moves);
 }
 
 RecordLines recordLines(const RecordEntry& e) {
     if (!e.hasRecord())
-        return {QStringLiteral("記録なし"), {}, {}, {}};
+        return {QCoreApplication::translate("tarvu::Records", "記録なし"), {}, {}, {}};
     return {e.date, e.time, recordCountText(e.moves), e.name};
 }
 
 QString stageListHeader() {
-    return QStringLiteral("面番号         記  録");
+    return QCoreApplication::translate("tarvu::Records", "面番号         記  録");
 }
 
 QString stageListLine(int stage, const RecordEntry& e, bool hasSolutionFile) {
@@ -78,7 +80,7 @@ QString stageListLine(int stage, const RecordEntry& e, bool hasSolutionFile) {
     // counts (1 to 32767, the readers drop the others) always fit.
     const QString number = QString::number(stage).rightJustified(4);
     if (!e.hasRecord())
-        return number + QStringLiteral("       記録なし");
+        return number + QCoreApplication::translate("tarvu::Records", "       記録なし");
     const QString count = QString::number(e.moves).rightJustified(5);
     return number + count + (hasSolutionFile ? u'*' : u' ') + u' ' + e.date + QStringLiteral("  ") +
            e.time + QStringLiteral("  ") + e.name;

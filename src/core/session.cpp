@@ -5,6 +5,7 @@
 #include "core/formats/solutionfile.h"
 #include "core/formats/stagefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -57,10 +58,11 @@ Outcome Session::checkSettingsStore() {
     if (problem.isEmpty())
         return {};
     m_storeFailureSaid = true;
-    return Outcome::error(
-        QStringLiteral("設定ファイル「%1」を使えません。\n（%2）\n設定は既定の値で始めます。"
-                       "このファイルが使えるようになるまで、設定は保存されません。")
-            .arg(m_settings.location(), problem));
+    return Outcome::error(QCoreApplication::translate(
+                              "tarvu::Session",
+                              "設定ファイル「%1」を使えません。\n（%2）\n設定は既定の値で始めます。"
+                              "このファイルが使えるようになるまで、設定は保存されません。")
+                              .arg(m_settings.location(), problem));
 }
 
 void Session::startupSetting(bool stored, Outcome& outcome) {
@@ -94,14 +96,16 @@ Outcome Session::loadRecords() {
     const Result<RecordText> r = readRecordFile(m_folder.recordFile());
     m_records = r.value.table;
     if (r.status == Status::Unreadable)
-        return Outcome::error(r.error +
-                              QStringLiteral("\n記録なしで始めます。このファイルを読み込めるように"
-                                             "なるまで、記録はファイルに保存されません。"));
+        return Outcome::error(r.error + QCoreApplication::translate(
+                                            "tarvu::Session",
+                                            "\n記録なしで始めます。このファイルを読み込めるように"
+                                            "なるまで、記録はファイルに保存されません。"));
     if (!r.value.unreadStages.empty())
         return Outcome::error(
-            QStringLiteral("記録ファイル「%1」の一部が壊れているため、第 %2 面の記録を"
-                           "読み込めませんでした。\n元のファイルは、記録を書き直す前に"
-                           "「%3.bak」などの名前で同じフォルダに残します。")
+            QCoreApplication::translate("tarvu::Session",
+                                        "記録ファイル「%1」の一部が壊れているため、第 %2 面の記録を"
+                                        "読み込めませんでした。\n元のファイルは、記録を書き直す前に"
+                                        "「%3.bak」などの名前で同じフォルダに残します。")
                 .arg(GameFolder::shown(m_folder.recordFile()), stageRanges(r.value.unreadStages),
                      QLatin1StringView(kRecordFileName)));
     return {};
@@ -142,7 +146,8 @@ Outcome Session::loadStage(int stage) {
         // The board and the stage stay as they were.
         m_stage = m_board.hasBoard() ? m_loadedStage : stage;
         if (r.status == Status::Missing)
-            return Outcome::error(QStringLiteral("面データファイル「%1」が見つかりません。")
+            return Outcome::error(QCoreApplication::translate(
+                                      "tarvu::Session", "面データファイル「%1」が見つかりません。")
                                       .arg(GameFolder::shown(m_folder.stageFile())));
         return Outcome::error(r.error);
     }
@@ -262,7 +267,8 @@ Outcome Session::replaySolutionFile() {
         return {false, {}};
     const Result<MoveLog> sequence = readSolutionFile(m_folder.solutionFile(m_stage));
     if (sequence.status == Status::Missing)
-        return Outcome::error(QStringLiteral("指定の面の手順は記録されていません。"));
+        return Outcome::error(
+            QCoreApplication::translate("tarvu::Session", "指定の面の手順は記録されていません。"));
     if (!sequence.ok())
         return Outcome::error(sequence.error);
     Outcome loaded = loadStage(m_stage);
@@ -312,7 +318,8 @@ Outcome Session::restorePosition() {
     const Result<SavedPosition> r = readPositionFile(m_folder.positionFile());
     if (r.status == Status::Missing)
         return Outcome::failed(
-            {Message::Kind::Confirmation, QStringLiteral("記録されたことがありません")});
+            {Message::Kind::Confirmation,
+             QCoreApplication::translate("tarvu::Session", "記録されたことがありません")});
     if (!r.ok())
         return Outcome::error(r.error);
     // A running replay would go on playing its letters on a board they do not belong to.
@@ -326,8 +333,8 @@ Outcome Session::exitForResume() {
     if (!m_board.hasBoard())
         return {}; // nothing to save or resume
     if (!m_settings.setResumeAtStart(resumeFolder(), true))
-        return Outcome::error(settingsNotSaved(
-            QStringLiteral("続きから始めるための印を残せないため、ゲームを終了しません。")));
+        return Outcome::error(settingsNotSaved(QCoreApplication::translate(
+            "tarvu::Session", "続きから始めるための印を残せないため、ゲームを終了しません。")));
     // The saved log ends with the letters the board has played.
     stopReplay();
     Outcome saved = savePosition();
@@ -364,14 +371,17 @@ Outcome Session::writeSolutionFile() {
     const Result<void> w = tarvu::writeSolutionFile(m_folder.solutionFile(m_stage), m_log);
     if (!w.ok())
         return Outcome::error(w.error);
-    return {true, {{Message::Kind::Notice, QStringLiteral("指定の処理が終了しました。")}}};
+    return {true,
+            {{Message::Kind::Notice,
+              QCoreApplication::translate("tarvu::Session", "指定の処理が終了しました。")}}};
 }
 
 // -- records and preferences --------------------------------------------------------------------
 
 Outcome Session::mergeRecords(const QString& folderAnswer, MergeSource source) {
     const QString path = mergeSourcePath(folderAnswer, source);
-    const QString missing = QStringLiteral("指定のファイルは存在しません。");
+    const QString missing =
+        QCoreApplication::translate("tarvu::Session", "指定のファイルは存在しません。");
     // A folder of that name is no file either; a device, a pipe or a file too large to be a
     // record file is refused by the reader, which names it.
     if (QFileInfo(path).isDir())
@@ -381,7 +391,9 @@ Outcome Session::mergeRecords(const QString& folderAnswer, MergeSource source) {
         return Outcome::error(missing);
     if (!merged.ok())
         return Outcome::error(merged.error); // the local table and file are unchanged
-    return {true, {{Message::Kind::Report, QStringLiteral("指定の処理を終了しました。")}}};
+    return {true,
+            {{Message::Kind::Report,
+              QCoreApplication::translate("tarvu::Session", "指定の処理を終了しました。")}}};
 }
 
 bool Session::storePreferences(const QString& playerName, bool warningSoundOff) {
@@ -401,7 +413,8 @@ bool Session::storeWindowPosition(const QString& top, const QString& left) {
 }
 
 QString Session::settingsNotSaved(const QString& consequence) const {
-    return writeFailedMessage(m_settings.location(), consequence, QStringLiteral("設定"));
+    return writeFailedMessage(m_settings.location(), consequence,
+                              QCoreApplication::translate("tarvu::Session", "設定"));
 }
 
 } // namespace tarvu

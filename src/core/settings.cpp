@@ -4,6 +4,7 @@
 #include "core/formats/inifile.h"
 #include "core/formats/textio.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,8 +135,9 @@ bool QtSettingsStore::writeFile() {
         now.setValue(it.key().left(slash), it.key().mid(slash + 1), it.value());
     }
     if (!makeFolderFor(m_path)) {
-        m_writeProblem = QStringLiteral("フォルダ「%1」を作れません")
-                             .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()));
+        m_writeProblem =
+            QCoreApplication::translate("tarvu::Settings", "フォルダ「%1」を作れません")
+                .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()));
         return false;
     }
     const Result<void> w = writeFileAtomic(m_path, now.format(), kSettingsFileLimit);

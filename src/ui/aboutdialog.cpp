@@ -16,7 +16,7 @@ namespace tarvu {
 
 AboutDialog::AboutDialog(QWidget* parent, const QString& fileName) : FixedDialog(parent) {
     setObjectName(QStringLiteral("about"));
-    frameDialog(this, QStringLiteral("  バ ー ジ ョ ン"), {270, 157}, QColor(255, 255, 192));
+    frameDialog(this, tr("  バ ー ジ ョ ン"), {270, 157}, QColor(255, 255, 192));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
@@ -29,7 +29,7 @@ AboutDialog::AboutDialog(QWidget* parent, const QString& fileName) : FixedDialog
                         {"version", {78, 48}, versionLine(fileName), proportionalGothic(12), blue},
                     });
 
-    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    auto* close = new QPushButton(tr("閉じる"), this);
     close->setObjectName(QStringLiteral("close"));
     close->setGeometry(156, 120, 79, 27);
     close->setFont(proportionalGothic(9.75));

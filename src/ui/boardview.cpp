@@ -3,6 +3,7 @@
 
 #include "ui/fonts.h"
 #include "ui/labels.h"
+#include "ui/uilanguage.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -66,7 +67,10 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
 
     auto* background = new QLabel(this);
     background->setObjectName(QStringLiteral("background"));
-    background->setPixmap(QPixmap(QStringLiteral(":/bitmap/background.png")));
+    // The exit's tag is lettered in the picture: ゴール, or GOAL on the English screens.
+    background->setPixmap(QPixmap(uiLanguageIsJapanese()
+                                      ? QStringLiteral(":/bitmap/background.png")
+                                      : QStringLiteral(":/bitmap/background_en.png")));
     background->setGeometry(0, 0, kWidth, kHeight);
 
     for (int k = 0; k < kCellCount; ++k) {
@@ -87,21 +91,18 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
     const QFont number = gothicFont(kProportionalGothic, 15.75);
     const QFont fixed = gothicFont(kFixedGothic, 9);
     // Made in this order, so that they lie over each other as they always have.
-    addLabel(this, {"stageCaption", {276, 12}, QStringLiteral("面番号"), caption});
+    addLabel(this, {"stageCaption", {276, 12}, tr("面番号"), caption});
     m_stage = addLabel(this, {"stageNumber", {282, 24}, QStringLiteral("123"), number, white});
-    addLabel(this, {"moveCountCaption", {276, 54}, QStringLiteral("手　数"), caption});
+    addLabel(this, {"moveCountCaption", {276, 54}, tr("手　数"), caption});
     m_moveCount = addLabel(this, {"moveCount", {282, 66}, QStringLiteral("1234"), number, white});
-    addLabel(this, {"recordCaption", {276, 96}, QStringLiteral("記　録"), caption});
+    addLabel(this, {"recordCaption", {276, 96}, tr("記　録"), caption});
     m_recordDate = addLabel(this, {"recordDate", {282, 114}, QStringLiteral("Date"), fixed, white});
     m_recordTime = addLabel(this, {"recordTime", {282, 132}, QStringLiteral("Time"), fixed, white});
-    m_recordMoves =
-        addLabel(this, {"recordMoves", {282, 150}, QStringLiteral("手数"), caption, white});
-    m_recordName =
-        addLabel(this, {"recordName", {282, 168}, QStringLiteral("名前"), caption, white});
+    m_recordMoves = addLabel(this, {"recordMoves", {282, 150}, tr("手数"), caption, white});
+    m_recordName = addLabel(this, {"recordName", {282, 168}, tr("名前"), caption, white});
     const QFont marker = gothicFont(kProportionalGothic, 11.25);
-    m_replayMarker = addLabel(
-        this,
-        {"replayMarker", {282, 192}, QStringLiteral("再現モード"), marker, QColor(255, 0, 0)});
+    m_replayMarker =
+        addLabel(this, {"replayMarker", {282, 192}, tr("再現モード"), marker, QColor(255, 0, 0)});
     m_replayMarker->setAutoFillBackground(true);
     QPalette ground = m_replayMarker->palette();
     ground.setColor(QPalette::Window, QColor(255, 255, 128));

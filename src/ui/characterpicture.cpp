@@ -4,6 +4,7 @@
 #include "core/formats/textio.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +34,8 @@ QString characterFileProblem(const QString& path) {
 }
 
 QString characterFileMessage(const QString& path, const QString& problem) {
-    return QStringLiteral("キャラクタのファイル「%1」を使えません。\n（%2）")
+    return QCoreApplication::translate("tarvu::CharacterPicture",
+                                       "キャラクタのファイル「%1」を使えません。\n（%2）")
         .arg(QDir::toNativeSeparators(path), problem);
 }
 
@@ -67,7 +69,9 @@ bool betterPick(const QSize& candidate, const QSize& best) {
 }
 
 QString tooLargeProblem(const QSize& size) {
-    return QStringLiteral("絵が大きすぎます（%1 × %2 ピクセル。上限は %3 × %3 ピクセルです）")
+    return QCoreApplication::translate(
+               "tarvu::CharacterPicture",
+               "絵が大きすぎます（%1 × %2 ピクセル。上限は %3 × %3 ピクセルです）")
         .arg(QString::number(size.width()), QString::number(size.height()),
              QString::number(kMaxPictureSide));
 }

@@ -20,13 +20,13 @@ bool isArrow(int key) {
 CompletionDialog::CompletionDialog(const Session::Completion& run, QWidget* parent)
     : FixedDialog(parent) {
     setObjectName(QStringLiteral("completion"));
-    frameDialog(this, QStringLiteral(" おつかれさま"), {245, 222}, QColor(224, 224, 224));
+    frameDialog(this, tr(" おつかれさま"), {245, 222}, QColor(224, 224, 224));
 
-    auto* writeButton = new QPushButton(QStringLiteral("手順をファイルに出力する"), this);
+    auto* writeButton = new QPushButton(tr("手順をファイルに出力する"), this);
     writeButton->setObjectName(QStringLiteral("writeSolution"));
     writeButton->setFont(proportionalGothic(9));
     writeButton->setGeometry(18, 138, 199, 31);
-    auto* closeButton = new QPushButton(QStringLiteral("閉 じ る"), this);
+    auto* closeButton = new QPushButton(tr("閉 じ る"), this);
     closeButton->setObjectName(QStringLiteral("close"));
     closeButton->setFont(proportionalGothic(9.75));
     closeButton->setGeometry(102, 180, 115, 31);
@@ -47,8 +47,8 @@ CompletionDialog::CompletionDialog(const Session::Completion& run, QWidget* pare
     const QColor blue(0, 0, 255);
     addLabels(this, {
                         {"message", {18, 12}, verdictMessage(run.verdict), verdict, red},
-                        {"previousCaption", {18, 42}, QStringLiteral("これまでの記録"), text, blue},
-                        {"runCaption", {142, 42}, QStringLiteral("今回の記録"), text, blue},
+                        {"previousCaption", {18, 42}, tr("これまでの記録"), text, blue},
+                        {"runCaption", {142, 42}, tr("今回の記録"), text, blue},
                         {"previousDate", {24, 60}, previous.date, text},
                         {"previousTime", {24, 78}, previous.time, text},
                         {"previousMoves", {24, 96}, previous.moves, text},

@@ -5,6 +5,7 @@
 #include "ui/warningsound.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -20,6 +21,8 @@
 
 namespace tarvu {
 
+// The name for an owner the system does not know. It becomes the player's name in the settings
+// and the record files, which read the same in every language, so it is not translated.
 QString ownerNameFromGecos(const char* gecos) {
     QString unknown = QStringLiteral("不明");
     if (!gecos)

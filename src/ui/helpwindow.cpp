@@ -104,10 +104,10 @@ namespace {
 QString nestingProblem(const QString& html) {
     const HtmlNesting n = htmlNesting(html);
     if (n.tables > kMaxTableNesting)
-        return QStringLiteral("表が深く入れ子になりすぎています（%1 段。上限は %2 段です）")
+        return HelpWindow::tr("表が深く入れ子になりすぎています（%1 段。上限は %2 段です）")
             .arg(QString::number(n.tables), QString::number(kMaxTableNesting));
     if (n.all > kMaxHtmlNesting)
-        return QStringLiteral("要素が深く入れ子になりすぎています（%1 段。上限は %2 段です）")
+        return HelpWindow::tr("要素が深く入れ子になりすぎています（%1 段。上限は %2 段です）")
             .arg(QString::number(n.all), QString::number(kMaxHtmlNesting));
     return {};
 }
@@ -117,7 +117,7 @@ QString nestingProblem(const QString& html) {
 QString helpDocumentProblem(const QString& path) {
     const Result<TextFile> f = readTextFile(path, kHelpFileLimit);
     if (f.status == Status::Missing)
-        return QStringLiteral("ファイルがありません");
+        return HelpWindow::tr("ファイルがありません");
     if (f.status == Status::Unreadable)
         return f.error;
     return nestingProblem(f.value.text);
@@ -139,7 +139,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("help"));
-    setWindowTitle(QStringLiteral("Tarvu for Windows ヘルプ"));
+    setWindowTitle(tr("Tarvu for Windows ヘルプ"));
     setWindowIcon(programIcon());
     resize(680, 600);
     // It goes with the main window: closing that one by its close box still ends the program.
@@ -151,11 +151,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         return b;
     };
-    m_contents = tool(QStringLiteral("目次"));
+    m_contents = tool(tr("目次"));
     m_contents->setObjectName(QStringLiteral("contents"));
-    m_back = tool(QStringLiteral("戻る"));
+    m_back = tool(tr("戻る"));
     m_back->setObjectName(QStringLiteral("back"));
-    m_forward = tool(QStringLiteral("進む"));
+    m_forward = tool(tr("進む"));
     m_forward->setObjectName(QStringLiteral("forward"));
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
@@ -185,12 +185,11 @@ QString HelpWindow::openDocument(const QString& programFolder) {
     const QString path = findHelpFile(programFolder);
     if (path.isEmpty()) {
         m_browser->clearHistory();
-        m_browser->setHtml(
-            QStringLiteral("<h2>ヘルプファイルが見つかりません</h2>"
-                           "<p>ヘルプファイル「%1」が、現在のフォルダにもゲームのフォルダ"
-                           "（%2）にもありません。</p>")
-                .arg(QString::fromLatin1(kHelpFileName),
-                     GameFolder::shown(programFolder).toHtmlEscaped()));
+        m_browser->setHtml(tr("<h2>ヘルプファイルが見つかりません</h2>"
+                              "<p>ヘルプファイル「%1」が、現在のフォルダにもゲームのフォルダ"
+                              "（%2）にもありません。</p>")
+                               .arg(QString::fromLatin1(kHelpFileName),
+                                    GameFolder::shown(programFolder).toHtmlEscaped()));
         m_contents->setEnabled(false);
         return {};
     }
@@ -198,8 +197,7 @@ QString HelpWindow::openDocument(const QString& programFolder) {
         m_browser->clearHistory();
         m_browser->clear();
         m_contents->setEnabled(false);
-        return QStringLiteral("ヘルプファイル「%1」を開けません。\n（%2）")
-            .arg(GameFolder::shown(path), why);
+        return tr("ヘルプファイル「%1」を開けません。\n（%2）").arg(GameFolder::shown(path), why);
     }
     m_contents->setEnabled(true);
     // The document begins with its contents and its index: its start is the topics overview.

@@ -86,34 +86,34 @@ void MainWindow::buildMenus() {
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, command);
     };
-    QMenu* file = bar->addMenu(QStringLiteral("ファイル"));
+    QMenu* file = bar->addMenu(tr("ファイル"));
     file->setObjectName(QStringLiteral("fileMenu"));
-    item(file, "retry", QStringLiteral("やり直し"), &MainWindow::retry);
-    item(file, "nextStage", QStringLiteral("次の面へ"), &MainWindow::nextStage);
-    item(file, "chooseStage", QStringLiteral("任意の面へ"), &MainWindow::chooseStage);
+    item(file, "retry", tr("やり直し"), &MainWindow::retry);
+    item(file, "nextStage", tr("次の面へ"), &MainWindow::nextStage);
+    item(file, "chooseStage", tr("任意の面へ"), &MainWindow::chooseStage);
     file->addSeparator();
-    item(file, "savePosition", QStringLiteral("現在の状態を記録"), &MainWindow::savePosition);
-    item(file, "restorePosition", QStringLiteral("記録からの回復"), &MainWindow::restorePosition);
+    item(file, "savePosition", tr("現在の状態を記録"), &MainWindow::savePosition);
+    item(file, "restorePosition", tr("記録からの回復"), &MainWindow::restorePosition);
     file->addSeparator();
-    item(file, "end", QStringLiteral("終了"), &MainWindow::endGame);
+    item(file, "end", tr("終了"), &MainWindow::endGame);
 
-    QMenu* replay = bar->addMenu(QStringLiteral("再現"));
+    QMenu* replay = bar->addMenu(tr("再現"));
     replay->setObjectName(QStringLiteral("replayMenu"));
-    item(replay, "startReplay", QStringLiteral("開始"), &MainWindow::startReplay);
-    item(replay, "stopReplay", QStringLiteral("中止"), &MainWindow::stopReplay);
+    item(replay, "startReplay", tr("開始"), &MainWindow::startReplay);
+    item(replay, "stopReplay", tr("中止"), &MainWindow::stopReplay);
     replay->addSeparator();
-    item(replay, "replaySolutionFile", QStringLiteral("手順記録ファイルから再現"),
+    item(replay, "replaySolutionFile", tr("手順記録ファイルから再現"),
          &MainWindow::replaySolutionFile);
 
     // A command on the bar itself, without a drop-down.
-    QAction* settings = bar->addAction(QStringLiteral("設定"));
+    QAction* settings = bar->addAction(tr("設定"));
     settings->setObjectName(QStringLiteral("settings"));
     connect(settings, &QAction::triggered, this, &MainWindow::openSettings);
 
-    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ"));
+    QMenu* help = bar->addMenu(tr("ヘルプ"));
     help->setObjectName(QStringLiteral("helpMenu"));
-    item(help, "openHelp", QStringLiteral("ヘルプを開く"), &MainWindow::openHelp);
-    item(help, "version", QStringLiteral("バージョン"), &MainWindow::showVersion);
+    item(help, "openHelp", tr("ヘルプを開く"), &MainWindow::openHelp);
+    item(help, "version", tr("バージョン"), &MainWindow::showVersion);
 }
 
 // -- start-up -----------------------------------------------------------------------------------
@@ -338,7 +338,7 @@ void MainWindow::showCompletion() {
 
 bool MainWindow::confirmClear() {
     return !m_session.needsClearConfirmation() ||
-           m_platform.askYesNo(this, QStringLiteral("現在の面をクリアしてよいですか？"),
+           m_platform.askYesNo(this, tr("現在の面をクリアしてよいですか？"),
                                titleOf(Message::Kind::Confirmation));
 }
 
@@ -403,7 +403,7 @@ void MainWindow::endGame() {
     const QPoint corner = w ? w->framePosition() : frameGeometry().topLeft();
     if (!m_session.storeWindowPosition(pixelsToTwipsText(corner.y(), dpi.height()),
                                        pixelsToTwipsText(corner.x(), dpi.width())))
-        warn(m_session.settingsNotSaved(QStringLiteral("ウィンドウの位置は保存されません。")));
+        warn(m_session.settingsNotSaved(tr("ウィンドウの位置は保存されません。")));
     m_platform.endProgram();
 }
 
@@ -466,8 +466,7 @@ void MainWindow::openSettings() {
         }
     }
     if (!stored)
-        warn(m_session.settingsNotSaved(
-            QStringLiteral("変えた設定は、ゲームを終えるまでの間だけ有効です。")));
+        warn(m_session.settingsNotSaved(tr("変えた設定は、ゲームを終えるまでの間だけ有効です。")));
 }
 
 void MainWindow::openHelp() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/platform.h"
 
+#include <QCoreApplication>
+
 namespace tarvu {
 
 Platform::~Platform() = default;
@@ -8,15 +10,15 @@ Platform::~Platform() = default;
 QString titleOf(Message::Kind kind) {
     switch (kind) {
     case Message::Kind::Error:
-        return QStringLiteral("エラー");
+        return QCoreApplication::translate("tarvu::Message", "エラー");
     case Message::Kind::Confirmation:
-        return QStringLiteral("確　認");
+        return QCoreApplication::translate("tarvu::Message", "確　認");
     case Message::Kind::Notice:
-        return QStringLiteral("通　知");
+        return QCoreApplication::translate("tarvu::Message", "通　知");
     case Message::Kind::Report:
         break;
     }
-    return QStringLiteral("報　告");
+    return QCoreApplication::translate("tarvu::Message", "報　告");
 }
 
 void tell(Platform& platform, QWidget* parent, const std::vector<Message>& messages) {

@@ -7,18 +7,30 @@
 
 namespace tarvu {
 
-bool installQtTranslation() {
+namespace {
+QTranslator* qtTranslator = nullptr;
+} // namespace
+
+bool installQtTranslation(UiLanguage language) {
+    if (qtTranslator) {
+        QCoreApplication::removeTranslator(qtTranslator);
+        delete qtTranslator;
+        qtTranslator = nullptr;
+    }
+    // Qt's texts are English already; its English catalogue only sets the plural forms.
+    const QString name = language == UiLanguage::Japanese ? QStringLiteral("qtbase_ja")
+                                                          : QStringLiteral("qtbase_en");
     auto* translator = new QTranslator(QCoreApplication::instance());
     // The system's Qt translations, or a "translations" folder beside a deployed program.
-    const QString name = QStringLiteral("qtbase_ja");
     if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
         translator->load(name, QCoreApplication::applicationDirPath() +
                                    QStringLiteral("/translations"))) {
         QCoreApplication::installTranslator(translator);
+        qtTranslator = translator;
         return true;
     }
     delete translator;
-    return false;
+    return language == UiLanguage::English;
 }
 
 } // namespace tarvu

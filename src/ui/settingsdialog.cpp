@@ -33,7 +33,7 @@ bool storableName(const QString& name) {
 SettingsDialog::SettingsDialog(const Choice& current, Platform& platform, QWidget* parent)
     : QDialog(parent), m_platform(platform) {
     setObjectName(QStringLiteral("settings"));
-    frameDialog(this, QStringLiteral(" 設 定"), {378, 279}, {}, /*closeBox=*/true);
+    frameDialog(this, tr(" 設 定"), {378, 279}, {}, /*closeBox=*/true);
     setFont(proportionalGothic(9, false));
 
     auto button = [](QWidget* owner, const char* name, const QString& caption, const QRect& r) {
@@ -45,49 +45,45 @@ SettingsDialog::SettingsDialog(const Choice& current, Platform& platform, QWidge
         return b;
     };
 
-    addLabel(this, {"playerNameLabel", {12, 15}, QStringLiteral("プレイヤー名：")});
+    addLabel(this, {"playerNameLabel", {12, 15}, tr("プレイヤー名：")});
     m_name = new QLineEdit(this);
     m_name->setMaxLength(int(kMaxNameLength));
     m_name->setObjectName(QStringLiteral("playerName"));
     m_name->setGeometry(96, 12, 115, 18);
-    m_soundOff = new QCheckBox(QStringLiteral("警告音を鳴らさない"), this);
+    m_soundOff = new QCheckBox(tr("警告音を鳴らさない"), this);
     m_soundOff->setObjectName(QStringLiteral("warningSoundOff"));
     m_soundOff->setGeometry(240, 12, 127, 19);
 
-    auto* character = new QGroupBox(QStringLiteral("キャラクタの設定"), this);
+    auto* character = new QGroupBox(tr("キャラクタの設定"), this);
     character->setObjectName(QStringLiteral("characterFrame"));
     character->setGeometry(6, 42, 367, 121);
-    m_builtIn =
-        new QRadioButton(QStringLiteral("プログラムに内蔵のキャラクタを使用します。"), character);
+    m_builtIn = new QRadioButton(tr("プログラムに内蔵のキャラクタを使用します。"), character);
     m_builtIn->setObjectName(QStringLiteral("builtInCharacter"));
     m_builtIn->setGeometry(12, 18, 259, 19);
     m_fromFile = new QRadioButton(
-        QStringLiteral("外部ファイル（アイコンファイル）からキャラクタをロードします。"),
-        character);
+        tr("外部ファイル（アイコンファイル）からキャラクタをロードします。"), character);
     m_fromFile->setObjectName(QStringLiteral("characterFromFile"));
     m_fromFile->setGeometry(12, 36, 349, 19);
-    addLabel(character, {"fileLabel", {30, 63}, QStringLiteral("ファイル：")});
+    addLabel(character, {"fileLabel", {30, 63}, tr("ファイル：")});
     m_file = new QLineEdit(character);
     m_file->setObjectName(QStringLiteral("characterFile"));
     m_file->setGeometry(78, 60, 223, 18);
-    m_browse = button(character, "browse", QStringLiteral("参照"), {312, 60, 43, 19});
-    m_previewButton =
-        button(character, "previewButton", QStringLiteral("プレビュー"), {30, 90, 67, 19});
+    m_browse = button(character, "browse", tr("参照"), {312, 60, 43, 19});
+    m_previewButton = button(character, "previewButton", tr("プレビュー"), {30, 90, 67, 19});
     m_preview = new QLabel(character);
     m_preview->setObjectName(QStringLiteral("preview"));
     m_preview->setGeometry(108, 84, 31, 33);
     m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* merges = new QGroupBox(QStringLiteral("記録ファイルの併合"), this);
+    auto* merges = new QGroupBox(tr("記録ファイルの併合"), this);
     merges->setObjectName(QStringLiteral("mergeFrame"));
     merges->setGeometry(6, 168, 367, 69);
     auto* mergeOther =
         button(merges, "mergeOtherInstallation",
-               QStringLiteral("他のＰＣでプレイしたとき、そこの記録をこのＰＣに併合する"),
-               {12, 18, 343, 19});
+               tr("他のＰＣでプレイしたとき、そこの記録をこのＰＣに併合する"), {12, 18, 343, 19});
     auto* mergeMsdos =
-        button(merges, "mergeMsdos",
-               QStringLiteral("MS-DOS版の「Tarvu」の記録をこのＰＣに併合する"), {12, 42, 343, 19});
+        button(merges, "mergeMsdos", tr("MS-DOS版の「Tarvu」の記録をこのＰＣに併合する"),
+               {12, 42, 343, 19});
 
     auto* okButton = button(this, "ok", QStringLiteral("O K"), {186, 246, 79, 25});
     auto* cancelButton = button(this, "cancel", QStringLiteral("Cancel"), {276, 246, 79, 25});
@@ -155,9 +151,8 @@ void SettingsDialog::useFile() {
 void SettingsDialog::browse() {
     // A cancelled browse keeps the path: emptying it would make a following OK drop the player's
     // picture without a word.
-    const std::optional<QString> f =
-        m_platform.openFileName(this, QStringLiteral(" キャラクタとして使うアイコンファイルの参照"),
-                                QStringLiteral("アイコン (*.ico)"));
+    const std::optional<QString> f = m_platform.openFileName(
+        this, tr(" キャラクタとして使うアイコンファイルの参照"), tr("アイコン (*.ico)"));
     if (f)
         m_file->setText(*f);
 }
@@ -179,16 +174,15 @@ void SettingsDialog::preview() {
         return;
     }
     showPreview({});
-    m_platform.message(this, QStringLiteral("指定のファイルは存在しません。"),
-                       titleOf(Message::Kind::Error));
+    m_platform.message(this, tr("指定のファイルは存在しません。"), titleOf(Message::Kind::Error));
 }
 
 void SettingsDialog::ok() {
     const QString name = m_name->text();
     if (!storableName(name)) {
-        m_platform.message(
-            this, QStringLiteral("プレイヤー名にダブルクォーテーション（\"）と改行は使えません。"),
-            titleOf(Message::Kind::Error));
+        m_platform.message(this,
+                           tr("プレイヤー名にダブルクォーテーション（\"）と改行は使えません。"),
+                           titleOf(Message::Kind::Error));
         return;
     }
     m_choice = Choice{name, m_soundOff->isChecked(), m_fromFile->isChecked(), m_file->text()};
@@ -196,9 +190,9 @@ void SettingsDialog::ok() {
 }
 
 void SettingsDialog::askMerge(MergeSource source) {
-    const QString answer = m_platform.inputBox(
-        this, QStringLiteral("記録ファイルの所在を A:\\ のように入力してください。"),
-        QStringLiteral("フォルダの入力"), QStringLiteral("A:\\"));
+    const QString answer =
+        m_platform.inputBox(this, tr("記録ファイルの所在を A:\\ のように入力してください。"),
+                            tr("フォルダの入力"), QStringLiteral("A:\\"));
     Q_EMIT mergeAsked(answer, source);
 }
 

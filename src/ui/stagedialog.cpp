@@ -16,15 +16,13 @@ namespace tarvu {
 StageDialog::StageDialog(const RecordTable& records, const GameFolder& folder, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("stageChoice"));
-    frameDialog(this, QStringLiteral(" 面の読み込み"), {289, 236});
+    frameDialog(this, tr(" 面の読み込み"), {289, 236});
     setFont(proportionalGothic(9, false));
 
     addLabels(this,
               {
-                  {"hint",
-                   {12, 12},
-                   QStringLiteral("読み込みたい面をクリックして「OK」ボタンを押すか、")},
-                  {"hintContinued", {12, 30}, QStringLiteral("またはダブルクリックしてください。")},
+                  {"hint", {12, 12}, tr("読み込みたい面をクリックして「OK」ボタンを押すか、")},
+                  {"hintContinued", {12, 30}, tr("またはダブルクリックしてください。")},
               });
 
     m_list = new QListWidget(this);

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ui/uilanguage.h"
 
+#include "ui/qttranslation.h"
+
+#include <QCoreApplication>
 #include <QLocale>
+#include <QTranslator>
 
 namespace tarvu {
 
@@ -18,6 +22,43 @@ bool japaneseUi(const QStringList& uiLanguages, bool cLocale) {
 bool japaneseUi() {
     const QLocale system = QLocale::system();
     return japaneseUi(system.uiLanguages(), system.language() == QLocale::C);
+}
+
+namespace {
+
+UiLanguage installedLanguage = UiLanguage::Japanese;
+QTranslator* gameTranslator = nullptr;
+
+} // namespace
+
+UiLanguage systemUiLanguage() {
+    return japaneseUi() ? UiLanguage::Japanese : UiLanguage::English;
+}
+
+bool installTranslations(UiLanguage language) {
+    if (gameTranslator) {
+        QCoreApplication::removeTranslator(gameTranslator);
+        delete gameTranslator;
+        gameTranslator = nullptr;
+    }
+    installedLanguage = language;
+    bool loaded = true;
+    if (language == UiLanguage::English) {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        // The catalogue is compiled into the program's resources.
+        if (translator->load(QStringLiteral(":/i18n/tarvu_en.qm"))) {
+            QCoreApplication::installTranslator(translator);
+            gameTranslator = translator;
+        } else {
+            delete translator;
+            loaded = false;
+        }
+    }
+    return installQtTranslation(language) && loaded;
+}
+
+UiLanguage uiLanguage() {
+    return installedLanguage;
 }
 
 } // namespace tarvu

@@ -15,4 +15,22 @@ bool japaneseUi(const QStringList& uiLanguages, bool cLocale);
 // LANG, as Qt reads them).
 bool japaneseUi();
 
+// The same choice for the windows, which are written in Japanese; every other player gets the
+// English catalogue compiled into the program.
+enum class UiLanguage { Japanese, English };
+
+// The language the running system asks for, by japaneseUi().
+UiLanguage systemUiLanguage();
+
+// Installs the game's catalogue and Qt's own texts (the standard buttons) for the language, in
+// place of any installed before. Japanese needs no catalogue of the game's. True when every
+// translation the language needs was loaded.
+bool installTranslations(UiLanguage language);
+
+// The language last installed (Japanese until then).
+UiLanguage uiLanguage();
+inline bool uiLanguageIsJapanese() {
+    return uiLanguage() == UiLanguage::Japanese;
+}
+
 } // namespace tarvu

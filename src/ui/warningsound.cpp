@@ -3,6 +3,7 @@
 
 #include "core/formats/wavefile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QtGlobal>
@@ -162,7 +163,9 @@ private:
         if (m_complained)
             return;
         m_complained = true;
-        qWarning("%s", qPrintable(QStringLiteral("警告音を鳴らせません: ") + why));
+        qWarning("%s", qPrintable(QCoreApplication::translate("tarvu::WarningSound",
+                                                              "警告音を鳴らせません: ") +
+                                  why));
     }
 
 #ifndef Q_OS_WIN
@@ -201,7 +204,8 @@ private:
             rc = m_ca.open(m_context);
         if (rc != CA_SUCCESS) {
             m_retryAt = now + kRetryPause;
-            complain(QStringLiteral("サウンドサーバーにつながりません（%1）")
+            complain(QCoreApplication::translate("tarvu::WarningSound",
+                                                 "サウンドサーバーにつながりません（%1）")
                          .arg(QString::fromUtf8(m_ca.strerror(rc))));
             return false;
         }

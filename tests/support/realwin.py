@@ -58,8 +58,11 @@ class Game:
 
     def env(self):
         e = dict(os.environ)
-        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+        # The game speaks the desktop's language; the tests read its Japanese, as under the C
+        # locale, whatever the developer's own locale is. A test may ask for another in `env`.
+        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LANGUAGE", "LC_MESSAGES", "LANG"):
             e.pop(k, None)
+        e["LC_ALL"] = "C.UTF-8"
         e.update({"DISPLAY": self.display, "HOME": self.home,
                   "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
                   "XDG_RUNTIME_DIR": self.runtime})

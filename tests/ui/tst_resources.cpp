@@ -66,6 +66,7 @@ class TestResources : public QObject {
 private Q_SLOTS:
     void tile_data();
     void tile();
+    void background_data();
     void background();
     void character();
     void programIcon_data();
@@ -139,8 +140,17 @@ void TestResources::tile() {
     }
 }
 
+void TestResources::background_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("letters");
+    QTest::newRow("ゴール") << QStringLiteral(":/bitmap/background.png") << 3;
+    QTest::newRow("GOAL, for English") << QStringLiteral(":/bitmap/background_en.png") << 4;
+}
+
 void TestResources::background() {
-    const QImage image = load(QStringLiteral(":/bitmap/background.png"));
+    QFETCH(QString, path);
+    QFETCH(int, letters);
+    const QImage image = load(path);
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(372, 288));
     verifyPalette(image);
@@ -164,14 +174,15 @@ void TestResources::background() {
     QCOMPARE(rgb(image, 276, 224), kGrey);
     QCOMPARE(rgb(image, 276, 243), kGrey);
 
-    // Tag: yellow, rounded corners, red letters in each third (ゴ, ー, ル).
+    // Tag: yellow, rounded corners, red letters in each third (ゴ, ー, ル) or quarter (G, O, A,
+    // L).
     QCOMPARE(rgb(image, 277, 224), kGrey);
     QCOMPARE(rgb(image, 334, 245), kGrey);
     QCOMPARE(rgb(image, 277, 235), kYellow);
     QCOMPARE(rgb(image, 334, 235), kYellow);
     QCOMPARE(rgb(image, 305, 224), kYellow);
     QCOMPARE(rgb(image, 305, 245), kYellow);
-    int redInThird[3] = {0, 0, 0};
+    int redInPart[4] = {0, 0, 0, 0};
     int yellow = 0;
     for (int y = 0; y < 288; ++y) {
         for (int x = 264; x < 372; ++x) {
@@ -185,14 +196,14 @@ void TestResources::background() {
             else
                 QVERIFY2(c == kGrey, qPrintable(where(x, y)));
             if (c == kRed)
-                ++redInThird[(x - 277) * 3 / 58];
+                ++redInPart[(x - 277) * letters / 58];
             if (c == kYellow)
                 ++yellow;
         }
     }
-    for (int i = 0; i < 3; ++i)
-        QVERIFY2(redInThird[i] >= 15, qPrintable(QStringLiteral("letter %1").arg(i + 1)));
-    QVERIFY(yellow > redInThird[0] + redInThird[1] + redInThird[2]);
+    for (int i = 0; i < letters; ++i)
+        QVERIFY2(redInPart[i] >= 15, qPrintable(QStringLiteral("letter %1").arg(i + 1)));
+    QVERIFY(yellow > redInPart[0] + redInPart[1] + redInPart[2] + redInPart[3]);
 }
 
 void TestResources::character() {

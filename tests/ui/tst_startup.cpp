@@ -478,7 +478,7 @@ void TestStartup::qtButtonsInJapanese() {
         QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
     if (!QFileInfo::exists(qm))
         QSKIP("Qt's Japanese translation (qt6-translations-l10n) is not installed");
-    QVERIFY(installQtTranslation());
+    QVERIFY(installQtTranslation(UiLanguage::Japanese));
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("確　認"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QVERIFY2(box.button(QMessageBox::Yes)->text().contains(QStringLiteral("はい")),

@@ -224,11 +224,86 @@ GLYPH_RU = [
     "...............",
 ]
 
+# GOAL for the English screens, as 11 x 16 pixel capitals of the same two-pixel strokes.
+GLYPH_G = [
+    "...........",
+    "...........",
+    "..######...",
+    ".########..",
+    "###....###.",
+    "##.........",
+    "##.........",
+    "##...#####.",
+    "##...#####.",
+    "##......##.",
+    "###....###.",
+    ".#########.",
+    "..######.#.",
+    "...........",
+    "...........",
+    "...........",
+]
+GLYPH_O = [
+    "...........",
+    "...........",
+    "..######...",
+    ".########..",
+    "###....###.",
+    "##......##.",
+    "##......##.",
+    "##......##.",
+    "##......##.",
+    "##......##.",
+    "###....###.",
+    ".########..",
+    "..######...",
+    "...........",
+    "...........",
+    "...........",
+]
+GLYPH_A = [
+    "...........",
+    "...........",
+    "....##.....",
+    "...####....",
+    "...####....",
+    "..##..##...",
+    "..##..##...",
+    ".##....##..",
+    ".########..",
+    ".########..",
+    "##......##.",
+    "##......##.",
+    "##......##.",
+    "...........",
+    "...........",
+    "...........",
+]
+GLYPH_L = [
+    "...........",
+    "...........",
+    "##.........",
+    "##.........",
+    "##.........",
+    "##.........",
+    "##.........",
+    "##.........",
+    "##.........",
+    "##.........",
+    "##.........",
+    "#########..",
+    "#########..",
+    "...........",
+    "...........",
+    "...........",
+]
+
 EXIT_ARROW = (264, 224, 276, 243)  # inclusive box
 GOAL_TAG = (277, 224, 334, 245)
 
 
-def draw_background():
+def draw_background(english=False):
+    """The board's surround with the exit arrow and its tag: ゴール, or GOAL for English."""
     c = Canvas(372, 288, GREY)
     c.rect(24, 24, 263, 263, BLUE)
     for x, y in ((24, 24), (263, 24), (24, 263), (263, 263)):
@@ -259,11 +334,12 @@ def draw_background():
     c.set(x1, y0 + 1, GREY)
     c.set(x0, y1 - 1, GREY)
     c.set(x1, y1 - 1, GREY)
-    gw, gap = len(GLYPH_GO[0]), 2
-    text_w = 3 * gw + 2 * gap
+    glyphs = (GLYPH_G, GLYPH_O, GLYPH_A, GLYPH_L) if english else (GLYPH_GO, GLYPH_BAR, GLYPH_RU)
+    gw, gap = len(glyphs[0][0]), 2
+    text_w = len(glyphs) * gw + (len(glyphs) - 1) * gap
     tx = x0 + (x1 - x0 + 1 - text_w) // 2
-    ty = y0 + (y1 - y0 + 1 - len(GLYPH_GO)) // 2 + 1
-    for i, glyph in enumerate((GLYPH_GO, GLYPH_BAR, GLYPH_RU)):
+    ty = y0 + (y1 - y0 + 1 - len(glyphs[0])) // 2 + 1
+    for i, glyph in enumerate(glyphs):
         c.bitmap(tx + i * (gw + gap), ty, glyph, RED)
     return c
 
@@ -447,6 +523,7 @@ def main():
     for kind in range(1, 13):
         write("tile%d.png" % (100 + kind), png_bytes(draw_tile(kind), alpha=False))
     write("background.png", png_bytes(draw_background(), alpha=False))
+    write("background_en.png", png_bytes(draw_background(english=True), alpha=False))
     write("character.png", png_bytes(draw_character(), alpha=True))
 
     # Every size of the desktop's icon theme, and the scalable one drawn as the largest.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/positionfile.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace tarvu {
@@ -39,7 +41,8 @@ Result<SavedPosition> readPositionFile(const QString& path) {
         return Result<SavedPosition>::missing();
     if (f.status == Status::Unreadable)
         return Result<SavedPosition>::unreadable(
-            QStringLiteral("ファイル「%1」を読み込めませんでした。\n（%2）")
+            QCoreApplication::translate("tarvu::PositionFile",
+                                        "ファイル「%1」を読み込めませんでした。\n（%2）")
                 .arg(fileName, f.error));
     return parsePositionText(f.value.text, fileName);
 }
@@ -48,9 +51,11 @@ Result<SavedPosition> parsePositionText(const QString& text, const QString& file
     bool ended = false;
     auto damaged = [&](QString what) {
         if (ended)
-            what = QStringLiteral("ファイルが途中で終わっています");
+            what = QCoreApplication::translate("tarvu::PositionFile",
+                                               "ファイルが途中で終わっています");
         return Result<SavedPosition>::unreadable(
-            QStringLiteral("ファイル「%1」が壊れているため、回復できません。\n（%2）")
+            QCoreApplication::translate("tarvu::PositionFile",
+                                        "ファイル「%1」が壊れているため、回復できません。\n（%2）")
                 .arg(fileName, what));
     };
     constexpr long long kMaxCount = std::numeric_limits<std::int16_t>::max();
@@ -58,33 +63,40 @@ Result<SavedPosition> parsePositionText(const QString& text, const QString& file
     SavedPosition p;
     const auto stage = numberIn(r, 1, kStageCount, &ended);
     if (!stage)
-        return damaged(QStringLiteral("面番号が 1～%1 ではありません").arg(kStageCount));
+        return damaged(
+            QCoreApplication::translate("tarvu::PositionFile", "面番号が 1～%1 ではありません")
+                .arg(kStageCount));
     p.stage = int(*stage);
     const auto moveCount = numberIn(r, 0, kMaxCount, &ended);
     if (!moveCount)
-        return damaged(QStringLiteral("手数が 0～32767 ではありません"));
+        return damaged(
+            QCoreApplication::translate("tarvu::PositionFile", "手数が 0～32767 ではありません"));
     p.moveCount = std::int16_t(*moveCount);
     for (std::int16_t& t : p.types) {
         const auto type = numberIn(r, 0, kTileTypeCount - 1, &ended);
         if (!type)
-            return damaged(QStringLiteral("タイルの種類が 0～12 ではありません"));
+            return damaged(QCoreApplication::translate("tarvu::PositionFile",
+                                                       "タイルの種類が 0～12 ではありません"));
         t = std::int16_t(*type);
     }
     const auto cur = numberIn(r, 0, kOutside, &ended);
     if (!cur)
-        return damaged(QStringLiteral("キャラクターの位置が 0～16 ではありません"));
+        return damaged(QCoreApplication::translate("tarvu::PositionFile",
+                                                   "キャラクターの位置が 0～16 ではありません"));
     p.characterCell = std::int16_t(*cur);
     if (p.characterCell != kOutside && p.types[std::size_t(p.characterCell)] == kEmpty)
-        return damaged(QStringLiteral("キャラクターが空きマスにいます"));
+        return damaged(
+            QCoreApplication::translate("tarvu::PositionFile", "キャラクターが空きマスにいます"));
     const auto log = r.next();
     if (!log) {
         ended = true;
         return damaged(QString());
     }
     if (!MoveLog::isMoveSequence(log->text))
-        return damaged(QStringLiteral("手順に U, D, L, R 以外の文字があります"));
+        return damaged(QCoreApplication::translate("tarvu::PositionFile",
+                                                   "手順に U, D, L, R 以外の文字があります"));
     if (log->text.size() > MoveLog::kMaxLetters)
-        return damaged(QStringLiteral("手順が長すぎます"));
+        return damaged(QCoreApplication::translate("tarvu::PositionFile", "手順が長すぎます"));
     p.log = MoveLog(log->text);
     return Result<SavedPosition>::done(p);
 }
@@ -94,8 +106,10 @@ Result<void> writePositionFile(const QString& path, const SavedPosition& p) {
                   "a position holding the longest log must read back");
     Result<void> w = writeTextFileAtomic(path, formatPosition(p), kMoveFileLimit);
     if (!w.ok())
-        w.error = QStringLiteral("現在の状態をファイル「%1」に記録できませんでした。\n（%2）")
-                      .arg(shownPath(path), w.error);
+        w.error =
+            QCoreApplication::translate(
+                "tarvu::PositionFile", "現在の状態をファイル「%1」に記録できませんでした。\n（%2）")
+                .arg(shownPath(path), w.error);
     return w;
 }
 

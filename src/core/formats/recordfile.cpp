@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/recordfile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -125,7 +126,8 @@ Result<RecordText> readRecordFile(const QString& path) {
     const Result<TextFile> f = readTextFile(path, kRecordFileLimit);
     if (f.status == Status::Unreadable)
         return Result<RecordText>::unreadable(
-            QStringLiteral("記録ファイル「%1」を読み込めません。\n（%2）")
+            QCoreApplication::translate("tarvu::RecordFile",
+                                        "記録ファイル「%1」を読み込めません。\n（%2）")
                 .arg(shownPath(path), f.error));
     if (f.status == Status::Missing)
         return Result<RecordText>::missing();
@@ -137,10 +139,11 @@ Result<SavedRecords> saveRecordFile(const QString& path, const RecordTable& tabl
     const QString shown = shownPath(path);
     const Result<TextFile> disk = readTextFile(path, kRecordFileLimit);
     if (disk.status == Status::Unreadable)
-        return Save::unreadable(
-            QStringLiteral("記録ファイル「%1」を読み込めないため、記録を保存できません。\n"
-                           "（%2）\n記録は、ゲームを終えるまでは覚えています。")
-                .arg(shown, disk.error));
+        return Save::unreadable(QCoreApplication::translate(
+                                    "tarvu::RecordFile",
+                                    "記録ファイル「%1」を読み込めないため、記録を保存できません。\n"
+                                    "（%2）\n記録は、ゲームを終えるまでは覚えています。")
+                                    .arg(shown, disk.error));
     // Checked before the backup too: a backup made for a file that is then not written is no use.
     if (const Result<void> refusal = writeRefusal(path); !refusal.ok())
         return Save::writeFailed(writeFailedMessage(shown, refusal.error));
@@ -161,9 +164,11 @@ Result<SavedRecords> saveRecordFile(const QString& path, const RecordTable& tabl
                                     QFileInfo(path).permissions() & kAnyPermissions);
                 if (!copied.ok())
                     return Save::writeFailed(
-                        QStringLiteral("記録ファイル「%1」は一部が壊れているため、元のファイルを"
-                                       "「%2」として残してから書き直すところでしたが、"
-                                       "残せませんでした。\n（%3）\n記録は保存していません。")
+                        QCoreApplication::translate(
+                            "tarvu::RecordFile",
+                            "記録ファイル「%1」は一部が壊れているため、元のファイルを"
+                            "「%2」として残してから書き直すところでしたが、"
+                            "残せませんでした。\n（%3）\n記録は保存していません。")
                             .arg(shown, shownPath(backup), copied.error));
             }
             saved.backup = QFileInfo(backup).fileName();
@@ -183,8 +188,8 @@ QString stageRanges(const std::vector<int>& stages) {
         while (j + 1 < stages.size() && stages[j + 1] == stages[j] + 1)
             ++j;
         parts << (j == i ? QString::number(stages[i])
-                         : QStringLiteral("%1～%2").arg(QString::number(stages[i]),
-                                                        QString::number(stages[j])));
+                         : QCoreApplication::translate("tarvu::RecordFile", "%1～%2")
+                               .arg(QString::number(stages[i]), QString::number(stages[j])));
         i = j + 1;
     }
     return parts.join(QStringLiteral(", "));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/recordmerge.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -113,7 +115,8 @@ Result<void> mergeRecordFile(const QString& recordFile, RecordTable& table,
         return Result<void>::missing();
     if (in.status == Status::Unreadable)
         return Result<void>::unreadable(
-            QStringLiteral("ファイル「%1」を読み込めませんでした。\n（%2）")
+            QCoreApplication::translate("tarvu::RecordMerge",
+                                        "ファイル「%1」を読み込めませんでした。\n（%2）")
                 .arg(shownPath(sourcePath), in.error));
     const std::vector<IncomingRecord> incoming = s == MergeSource::MsDos
                                                      ? parseIncomingMsdos(in.value.text)

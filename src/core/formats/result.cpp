@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/result.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace tarvu {
@@ -10,7 +11,9 @@ QString shownPath(const QString& path) {
 }
 
 QString writeFailedMessage(const QString& fileName, const QString& detail, const QString& kind) {
-    QString m = QStringLiteral("%1ファイル「%2」に書き込めませんでした。").arg(kind, fileName);
+    QString m =
+        QCoreApplication::translate("tarvu::Result", "%1ファイル「%2」に書き込めませんでした。")
+            .arg(kind, fileName);
     if (!detail.isEmpty())
         m += u'\n' + detail;
     return m;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/stagefile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
@@ -24,14 +25,16 @@ Result<Stage> parseStageLine(const QString& line) {
         if (items.isEmpty()) {
             if (f + 1 < fields.size())
                 return Result<Stage>::unreadable(
-                    QStringLiteral("%1 番目の数値がありません。").arg(numbers.size() + 1));
+                    QCoreApplication::translate("tarvu::StageFile", "%1 番目の数値がありません。")
+                        .arg(numbers.size() + 1));
             trailingComma = f > 0;
         }
         for (const QString& item : items) {
             // At most nine digits, so that no number can wrap in 32 bits on the way to a type.
             if (!number.match(item).hasMatch())
                 return Result<Stage>::unreadable(
-                    QStringLiteral("%1 番目の項目「%2」は数値ではありません。")
+                    QCoreApplication::translate("tarvu::StageFile",
+                                                "%1 番目の項目「%2」は数値ではありません。")
                         .arg(QString::number(numbers.size() + 1), item.left(12)));
             numbers.push_back(item.toLongLong());
             if (numbers.size() > 17)
@@ -39,27 +42,35 @@ Result<Stage> parseStageLine(const QString& line) {
         }
     }
     if (numbers.size() > 17)
-        return Result<Stage>::unreadable(QStringLiteral("数値が 17 個より多くあります。"));
+        return Result<Stage>::unreadable(
+            QCoreApplication::translate("tarvu::StageFile", "数値が 17 個より多くあります。"));
     if (numbers.size() != 17)
         return Result<Stage>::unreadable(
-            QStringLiteral("数値が %1 個あります（17 個必要です）。").arg(numbers.size()));
+            QCoreApplication::translate("tarvu::StageFile",
+                                        "数値が %1 個あります（17 個必要です）。")
+                .arg(numbers.size()));
     if (trailingComma)
-        return Result<Stage>::unreadable(QStringLiteral("行の終わりに余分なカンマがあります。"));
+        return Result<Stage>::unreadable(QCoreApplication::translate(
+            "tarvu::StageFile", "行の終わりに余分なカンマがあります。"));
     Stage s;
     for (int k = 0; k < 16; ++k) {
         if (!isTileType(int(numbers[std::size_t(k)])))
             return Result<Stage>::unreadable(
-                QStringLiteral("セル %1 のタイルの種類 %2 は 0～12 の範囲外です。")
+                QCoreApplication::translate("tarvu::StageFile",
+                                            "セル %1 のタイルの種類 %2 は 0～12 の範囲外です。")
                     .arg(QString::number(k), QString::number(numbers[k])));
         s.types[k] = std::int16_t(numbers[k]);
     }
     if (numbers[16] < 0 || numbers[16] > 15)
         return Result<Stage>::unreadable(
-            QStringLiteral("開始位置 %1 は 0～15 の範囲外です。").arg(numbers[16]));
+            QCoreApplication::translate("tarvu::StageFile", "開始位置 %1 は 0～15 の範囲外です。")
+                .arg(numbers[16]));
     s.start = std::int16_t(numbers[16]);
     if (s.types[s.start] == kEmpty)
         return Result<Stage>::unreadable(
-            QStringLiteral("開始位置のセル %1 にタイルがありません。").arg(s.start));
+            QCoreApplication::translate("tarvu::StageFile",
+                                        "開始位置のセル %1 にタイルがありません。")
+                .arg(s.start));
     return Result<Stage>::done(s);
 }
 
@@ -70,17 +81,21 @@ Result<Stage> readStage(const QString& path, int stage) {
         return Result<Stage>::missing();
     if (f.status == Status::Unreadable)
         return Result<Stage>::unreadable(
-            QStringLiteral("面データファイル「%1」を読み込めません。\n（%2）").arg(name, f.error));
+            QCoreApplication::translate("tarvu::StageFile",
+                                        "面データファイル「%1」を読み込めません。\n（%2）")
+                .arg(name, f.error));
     const std::vector<QString> lines = splitLines(f.value.text);
     if (stage < 1 || std::size_t(stage) > lines.size())
         return Result<Stage>::unreadable(
-            QStringLiteral("面データファイル「%1」に第 %2 行（第 %2 面）がありません。")
+            QCoreApplication::translate(
+                "tarvu::StageFile", "面データファイル「%1」に第 %2 行（第 %2 面）がありません。")
                 .arg(name, QString::number(stage)));
     Result<Stage> line = parseStageLine(lines[std::size_t(stage - 1)]);
     if (!line.ok())
-        line.error =
-            QStringLiteral("面データファイル「%1」の第 %2 行（第 %2 面）が正しくありません：%3")
-                .arg(name, QString::number(stage), line.error);
+        line.error = QCoreApplication::translate(
+                         "tarvu::StageFile",
+                         "面データファイル「%1」の第 %2 行（第 %2 面）が正しくありません：%3")
+                         .arg(name, QString::number(stage), line.error);
     return line;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/textio.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,11 +122,12 @@ QByteArray encodeText(const QString& text) {
 namespace {
 
 QString notRegularReason() {
-    return QStringLiteral("通常のファイルではありません");
+    return QCoreApplication::translate("tarvu::TextIo", "通常のファイルではありません");
 }
 
 QString tooLargeReason(qint64 size, qint64 limit) {
-    return QStringLiteral("ファイルが大きすぎます（%1 バイト。上限は %2 バイトです）")
+    return QCoreApplication::translate("tarvu::TextIo",
+                                       "ファイルが大きすぎます（%1 バイト。上限は %2 バイトです）")
         .arg(QString::number(size), QString::number(limit));
 }
 
@@ -135,7 +137,8 @@ Result<void> checkReadable(const QString& path, qint64 limit) {
     const QFileInfo info(path); // follows links
     if (!info.exists()) {
         if (info.isSymLink())
-            return Result<void>::unreadable(QStringLiteral("リンク先のファイルがありません"));
+            return Result<void>::unreadable(
+                QCoreApplication::translate("tarvu::TextIo", "リンク先のファイルがありません"));
         return Result<void>::missing();
     }
     if (!info.isFile())
@@ -173,7 +176,8 @@ Result<TextFile> readTextFile(const QString& path, qint64 limit) {
 Result<void> writeRefusal(const QString& path) {
     const QFileInfo info(path);
     if (info.isSymLink())
-        return Result<void>::writeFailed(QStringLiteral("リンクになっています"));
+        return Result<void>::writeFailed(
+            QCoreApplication::translate("tarvu::TextIo", "リンクになっています"));
     if (info.exists() && !info.isFile())
         return Result<void>::writeFailed(notRegularReason());
     return Result<void>::done();
@@ -186,8 +190,10 @@ QString folderOf(const QString& path) {
 }
 
 QString tooLargeToReadReason(qint64 size, qint64 limit) {
-    return QStringLiteral("書き込むと大きすぎて読み込めなくなるため、書き込みません（%1 バイト。"
-                          "上限は %2 バイトです）")
+    return QCoreApplication::translate(
+               "tarvu::TextIo",
+               "書き込むと大きすぎて読み込めなくなるため、書き込みません（%1 バイト。"
+               "上限は %2 バイトです）")
         .arg(QString::number(size), QString::number(limit));
 }
 
@@ -209,10 +215,13 @@ Result<void> folderRefusal(const QString& folder) {
     const QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
     if (st.st_uid != me || foreignLink)
         return Result<void>::writeFailed(
-            QStringLiteral("フォルダ「%1」がほかのユーザーのものです").arg(shown));
+            QCoreApplication::translate("tarvu::TextIo", "フォルダ「%1」がほかのユーザーのものです")
+                .arg(shown));
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return Result<void>::writeFailed(
-            QStringLiteral("フォルダ「%1」にほかのユーザーも書き込めます").arg(shown));
+            QCoreApplication::translate("tarvu::TextIo",
+                                        "フォルダ「%1」にほかのユーザーも書き込めます")
+                .arg(shown));
     return Result<void>::done();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/wavefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdint>
@@ -33,30 +34,37 @@ Result<WaveFormat> parseWave(const QByteArray& bytes) {
         return r;
     };
     if (!idAt(bytes, 0, "RIFF") || !idAt(bytes, 8, "WAVE"))
-        return damaged(QStringLiteral("WAV ファイルではありません"));
+        return damaged(
+            QCoreApplication::translate("tarvu::WaveFile", "WAV ファイルではありません"));
     // The sound library refuses a RIFF size of nothing or of 64 MiB and more; writers disagree
     // on the rest, so it is not compared with the file's length.
     const std::uint32_t riffSize = le32(bytes, 4);
     if (riffSize < 4 || riffSize >= (std::uint32_t(64) << 20))
-        return damaged(QStringLiteral("WAV ファイルの長さが壊れています"));
+        return damaged(
+            QCoreApplication::translate("tarvu::WaveFile", "WAV ファイルの長さが壊れています"));
 
     bool haveFormat = false;
     WaveFormat f;
     qsizetype at = 12;
     for (;;) {
         if (bytes.size() - at < 8)
-            return damaged(haveFormat ? QStringLiteral("音のデータがありません")
-                                      : QStringLiteral("音の形式が書かれていません"));
+            return damaged(
+                haveFormat
+                    ? QCoreApplication::translate("tarvu::WaveFile", "音のデータがありません")
+                    : QCoreApplication::translate("tarvu::WaveFile", "音の形式が書かれていません"));
         const std::uint32_t size = le32(bytes, at + 4);
         const qsizetype body = at + 8;
         if (qint64(size) > qint64(bytes.size()) - body)
-            return damaged(QStringLiteral("ファイルが途中で切れています"));
+            return damaged(
+                QCoreApplication::translate("tarvu::WaveFile", "ファイルが途中で切れています"));
         if (idAt(bytes, at, "data")) {
             if (!haveFormat)
-                return damaged(QStringLiteral("音の形式が音のデータより後にあります"));
+                return damaged(QCoreApplication::translate("tarvu::WaveFile",
+                                                           "音の形式が音のデータより後にあります"));
             const qint64 frame = qint64(f.channels) * (f.bitsPerSample / 8);
             if (size == 0 || size % frame != 0)
-                return damaged(QStringLiteral("音のデータの長さが合いません"));
+                return damaged(
+                    QCoreApplication::translate("tarvu::WaveFile", "音のデータの長さが合いません"));
             f.dataBytes = size;
             r.status = Status::Ok;
             r.value = f;
@@ -65,10 +73,12 @@ Result<WaveFormat> parseWave(const QByteArray& bytes) {
         // The sound library steps from chunk to chunk by the size alone and stops at an empty
         // one, so a chunk it would misread ends the check here.
         if (size == 0 || size % 2 != 0)
-            return damaged(QStringLiteral("形式の分からない部分があります"));
+            return damaged(
+                QCoreApplication::translate("tarvu::WaveFile", "形式の分からない部分があります"));
         if (idAt(bytes, at, "fmt ")) {
             if (size != 16)
-                return damaged(QStringLiteral("PCM 以外の音の形式です"));
+                return damaged(
+                    QCoreApplication::translate("tarvu::WaveFile", "PCM 以外の音の形式です"));
             const std::uint32_t tag = le16(bytes, body);
             f.channels = int(le16(bytes, body + 2));
             const std::uint32_t rate = le32(bytes, body + 4);
@@ -76,19 +86,24 @@ Result<WaveFormat> parseWave(const QByteArray& bytes) {
             const std::uint32_t blockAlign = le16(bytes, body + 12);
             f.bitsPerSample = int(le16(bytes, body + 14));
             if (tag != 1)
-                return damaged(QStringLiteral("PCM 以外の音の形式です"));
+                return damaged(
+                    QCoreApplication::translate("tarvu::WaveFile", "PCM 以外の音の形式です"));
             if (f.channels < 1 || f.channels > 2 || (f.bitsPerSample != 8 && f.bitsPerSample != 16))
                 return damaged(
-                    QStringLiteral("対応していない音の形式です（%1 チャンネル、%2 ビット）")
+                    QCoreApplication::translate(
+                        "tarvu::WaveFile", "対応していない音の形式です（%1 チャンネル、%2 ビット）")
                         .arg(f.channels)
                         .arg(f.bitsPerSample));
             if (rate < 1000 || rate > 192000)
                 return damaged(
-                    QStringLiteral("対応していないサンプリング周波数です（%1 Hz）").arg(rate));
+                    QCoreApplication::translate("tarvu::WaveFile",
+                                                "対応していないサンプリング周波数です（%1 Hz）")
+                        .arg(rate));
             f.sampleRate = int(rate);
             const std::uint32_t frame = std::uint32_t(f.channels * f.bitsPerSample / 8);
             if (blockAlign != frame || byteRate != rate * frame)
-                return damaged(QStringLiteral("音の形式の値が食い違っています"));
+                return damaged(QCoreApplication::translate("tarvu::WaveFile",
+                                                           "音の形式の値が食い違っています"));
             haveFormat = true;
         }
         at = body + qsizetype(size);
@@ -116,7 +131,7 @@ Result<WaveFile> readWaveFile(const QString& path) {
     if (file.error() != QFileDevice::NoError)
         return unreadable(file.errorString());
     if (r.value.bytes.size() > kSoundFileLimit)
-        return unreadable(QStringLiteral("ファイルが大きすぎます"));
+        return unreadable(QCoreApplication::translate("tarvu::WaveFile", "ファイルが大きすぎます"));
     const Result<WaveFormat> format = parseWave(r.value.bytes);
     if (!format.ok())
         return unreadable(format.error);
