@@ -13,9 +13,57 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <poll.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+
+#ifdef Q_OS_UNIX
+namespace {
+
+// Reads exactly `size` bytes from the child's pipe, waiting at most a minute for them: a child
+// that hangs (a deadlock after fork on a loaded machine) must fail the test, not stall the run.
+bool readFromChild(int fd, void* data, size_t size) {
+    auto* out = static_cast<char*>(data);
+    size_t got = 0;
+    while (got < size) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 60'000) != 1)
+            return false;
+        const ssize_t n = ::read(fd, out + got, size - got);
+        if (n <= 0)
+            return false;
+        got += size_t(n);
+    }
+    return true;
+}
+
+// Kills the forked holder and reaps the child however the test leaves, so that no process is
+// left holding the test's output open.
+class ChildReaper {
+public:
+    explicit ChildReaper(pid_t child) : m_child(child) {}
+    ~ChildReaper() {
+        if (m_holder > 0)
+            ::kill(m_holder, SIGKILL);
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
+        }
+    }
+    ChildReaper(const ChildReaper&) = delete;
+    ChildReaper& operator=(const ChildReaper&) = delete;
+    void setHolder(pid_t holder) { m_holder = holder; }
+    // The test has reaped the child itself.
+    void reaped() { m_child = m_holder = 0; }
+
+private:
+    pid_t m_child;
+    pid_t m_holder = 0;
+};
+
+} // namespace
 #endif
 
 using namespace Qt::StringLiterals;
@@ -153,18 +201,18 @@ void TestFolderLock::livingHolderThenKilled() {
             ::pause();
     }
     ::close(ready[1]);
+    ChildReaper reaper(pid);
     pid_t holder = 0;
     char answer = 0;
-    const bool answered = ::read(ready[0], &holder, sizeof holder) == sizeof holder && holder > 0 &&
-                          ::read(ready[0], &answer, 1) == 1;
+    const bool holderKnown = readFromChild(ready[0], &holder, sizeof holder);
+    if (holderKnown)
+        reaper.setHolder(holder);
+    const bool answered = holderKnown && holder > 0 && readFromChild(ready[0], &answer, 1);
     ::close(ready[0]);
-    if (!answered || answer != 'l') {
-        ::kill(holder > 0 ? holder : pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        if (holder == 0)
-            QSKIP("this machine does not let the test make a PID namespace (unshare refused)");
+    if (holderKnown && holder == 0)
+        QSKIP("this machine does not let the test make a PID namespace (unshare refused)");
+    if (!answered || answer != 'l')
         QFAIL("the child could not take the lock");
-    }
     {
         FolderLock second(folder.lockFile());
         QCOMPARE(second.tryLock(), FolderLock::Result::HeldByAnother);
@@ -174,6 +222,7 @@ void TestFolderLock::livingHolderThenKilled() {
     ::kill(holder, SIGKILL);
     int status = 0;
     QCOMPARE(waitpid(pid, &status, 0), pid);
+    reaper.reaped();
     QVERIFY(QFileInfo::exists(folder.lockFile()));
     FolderLock next(folder.lockFile());
     QCOMPARE(next.tryLock(), FolderLock::Result::Locked);
