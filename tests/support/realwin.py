@@ -122,6 +122,17 @@ class Game:
             self.xdo("key", k)
             time.sleep(pause)
 
+    def menu(self, rights, downs=0):
+        """Alt opens the menu bar on its first title; Right moves along it, Return opens the title
+        (or runs a title that is a command), Down and Up move within the open menu."""
+        self.focus(self.wid)
+        self.key("alt", pause=0.3)
+        self.key(*(["Right"] * rights), pause=0.2)
+        self.key("Return", pause=0.4)
+        if downs:
+            self.key(*(["Down"] * downs if downs > 0 else ["Up"] * -downs), pause=0.2)
+            self.key("Return", pause=0.4)
+
     def geometry(self, wid):
         out = self.xdo("getwindowgeometry", "--shell", wid)
         vals = dict(line.split("=") for line in out.splitlines() if "=" in line)
@@ -174,6 +185,18 @@ class Game:
             self.xvfb = None
         if not keep:
             shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def checker(failures, echo=False):
+    """Gives check(cond, what): a failed condition is noted in `failures` (and printed at once when
+    `echo` is set), and the condition is returned so that a test can stop on it."""
+    def check(cond, what):
+        if not cond:
+            failures.append(what)
+            if echo:
+                print("FAIL:", what)
+        return cond
+    return check
 
 
 def report(failures, folder, success):

@@ -11,11 +11,7 @@ import realwin
 SHOTS = os.environ.get("TARVU_SHOTS") or None
 failures = []
 
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
+check = realwin.checker(failures, echo=True)
 
 
 def shot(g, name):
@@ -23,18 +19,6 @@ def shot(g, name):
     if path:
         os.makedirs(SHOTS, exist_ok=True)
     return g.screenshot(path)
-
-
-def menu(g, rights, downs=0):
-    """Alt opens the menu bar on its first title; Right moves along it, Return opens the title
-    (or runs a title that is a command), Down and Up move within the open menu."""
-    g.focus(g.wid)
-    g.key("alt", pause=0.3)
-    g.key(*(["Right"] * rights), pause=0.2)
-    g.key("Return", pause=0.4)
-    if downs:
-        g.key(*(["Down"] * downs if downs > 0 else ["Up"] * -downs), pause=0.2)
-        g.key("Return", pause=0.4)
 
 
 def centred(main, dlg):
@@ -60,7 +44,7 @@ def main():
         check(mainGeom[:2] == (200, 150), "main window moved to 200,150: %r" % (mainGeom,))
 
         # 設定: a command on the menu bar itself, its third title.
-        menu(g, 2)
+        g.menu(2)
         wid = g.wait_window("^ 設 定$")
         geom = g.geometry(wid)
         check(geom[2:] == (378, 279), "settings dialog 378x279: %r" % (geom,))
@@ -91,7 +75,7 @@ def main():
         check(g.window_gone("^ 設 定$"), "Cancel closes the settings dialog")
 
         # バージョン: the second command of ヘルプ, the fourth title.
-        menu(g, 3, 1)
+        g.menu(3, 1)
         wid = g.wait_window("^  バ ー ジ ョ ン$")
         geom = g.geometry(wid)
         check(geom[2:] == (270, 157), "version dialog 270x157: %r" % (geom,))
@@ -110,14 +94,14 @@ def main():
         check(g.window_gone("^  バ ー ジ ョ ン$"), "Enter closes the version dialog")
 
         # ヘルプを開く: the help window, non-modal, beside the game.
-        menu(g, 3, 0)
+        g.menu(3, 0)
         g.key("Return", pause=0.6)  # the menu opened on its first command
         hid = g.wait_window("Windows ヘルプ$")
         shot(g, "help.png")
         check(hid != g.wid, "help window is a window of its own")
 
         # End: the last command of ファイル (Up wraps to it from the first).
-        menu(g, 0, -1)
+        g.menu(0, -1)
         rc = g.wait_exit()
         check(rc == 0, "End ends the program (exit code %r)" % (rc,))
         conf = configparser.ConfigParser()

@@ -34,9 +34,7 @@ def main():
     g.extra_env["LSAN_OPTIONS"] = "suppressions=" + suppressions
     failures = []
 
-    def check(cond, what):
-        if not cond:
-            failures.append(what)
+    check = realwin.checker(failures)
 
     def board(shot, ox, oy):
         return [shot.pixel(ox + x, oy + y) for y in range(24, 264, 2) for x in range(24, 264, 2)]

@@ -17,10 +17,7 @@ STAGE = "12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12"
 def main():
     failures = []
 
-    def check(cond, what):
-        if not cond:
-            failures.append(what)
-        return cond
+    check = realwin.checker(failures)
 
     g = realwin.Game(os.environ["TARVU_PROGRAM_DIR"], stage_lines=[STAGE] * 100)
     shots = os.environ.get("TARVU_SHOTS")

@@ -22,9 +22,7 @@ def main():
     g = realwin.Game(os.environ["TARVU_PROGRAM_DIR"], stage_lines=[STAGE])
     failures = []
 
-    def check(cond, what):
-        if not cond:
-            failures.append(what)
+    check = realwin.checker(failures)
 
     try:
         g.start()

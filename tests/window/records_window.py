@@ -19,10 +19,7 @@ def main():
     failures = []
     rec_path = os.path.join(g.folder, "tarvu.rec")
 
-    def check(cond, what):
-        if not cond:
-            failures.append(what)
-        return cond
+    check = realwin.checker(failures)
 
     def panel_white(shot, top, bottom):
         """White text pixels of the record panel's labels between two client rows."""

@@ -22,12 +22,7 @@ DECOR_ALL, DECOR_BORDER, DECOR_RESIZEH, DECOR_TITLE, DECOR_MENU, DECOR_MINIMIZE,
 
 failures = []
 
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
-    return cond
+check = realwin.checker(failures, echo=True)
 
 
 def run(g, *args):
@@ -73,18 +68,6 @@ def motif_hints(g, wid):
     out = run(g, "xprop", "-id", wid, "_MOTIF_WM_HINTS")
     m = re.search(r"=\s*(0x[0-9a-f]+|\d+), (0x[0-9a-f]+|\d+), (0x[0-9a-f]+|\d+)", out)
     return tuple(int(v, 0) for v in m.groups()) if m else None
-
-
-def menu(g, rights, downs=0):
-    """Alt opens the menu bar on its first title; Right moves along it, Return opens the title
-    (or runs a title that is a command), Down and Up move within the open menu."""
-    g.focus(g.wid)
-    g.key("alt", pause=0.3)
-    g.key(*(["Right"] * rights), pause=0.2)
-    g.key("Return", pause=0.4)
-    if downs:
-        g.key(*(["Down"] * downs if downs > 0 else ["Up"] * -downs), pause=0.2)
-        g.key("Return", pause=0.4)
 
 
 def close_with(g, title, *keys):
@@ -135,7 +118,7 @@ def main():
               "the window moved: %r" % (left_at,))
         for cycle, leave in enumerate(("End", "Escape", "End", "Escape")):
             if leave == "End":
-                menu(g, 0, -1)  # the last command of ファイル
+                g.menu(0, -1)  # the last command of ファイル
             else:
                 g.focus(g.wid)
                 g.key("Escape", pause=0.3)
@@ -155,15 +138,15 @@ def main():
         # title bar; the settings dialog adds its close button.
         fixed = (FUNCTIONS | DECORATIONS, FUNC_MOVE, DECOR_BORDER | DECOR_TITLE)
         closable = (FUNCTIONS | DECORATIONS, FUNC_MOVE | FUNC_CLOSE, DECOR_BORDER | DECOR_TITLE)
-        menu(g, 0, 2)  # 任意の面へ
+        g.menu(0, 2)  # 任意の面へ
         wid = g.wait_window("^ 面の読み込み$")
         check(motif_hints(g, wid) == fixed, "stage dialog hints %r" % (motif_hints(g, wid),))
         close_with(g, "^ 面の読み込み$", "Return")  # loads the chosen stage, 1
-        menu(g, 3, 1)  # バージョン
+        g.menu(3, 1)  # バージョン
         wid = g.wait_window("^  バ ー ジ ョ ン$")
         check(motif_hints(g, wid) == fixed, "version dialog hints %r" % (motif_hints(g, wid),))
         close_with(g, "^  バ ー ジ ョ ン$", "Return")
-        menu(g, 2)  # 設定
+        g.menu(2)  # 設定
         wid = g.wait_window("^ 設 定$")
         check(motif_hints(g, wid) == closable, "settings dialog hints %r" % (motif_hints(g, wid),))
         run(g, "wmctrl", "-i", "-c", wid)
