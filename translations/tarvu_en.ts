@@ -423,6 +423,14 @@ Before the records are rewritten, the original file is kept in the same folder u
         <source>フォルダ「%1」を作れません</source>
         <translation>the folder “%1” cannot be made</translation>
     </message>
+    <message>
+        <source>設定ファイルがリンクになっています。ゲームはリンクを通して書き込みません。リンクを消すか、リンク先のファイルをこの場所に移してください。</source>
+        <translation>the settings file is a link, and the game never writes through a link. Delete the link, or move the file it points to into its place.</translation>
+    </message>
+    <message>
+        <source>書き込みが拒否されました</source>
+        <translation>writing was refused</translation>
+    </message>
 </context>
 <context>
     <name>tarvu::SettingsDialog</name>

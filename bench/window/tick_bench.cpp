@@ -43,9 +43,10 @@ struct Fixture {
     class NullStore final : public tarvu::SettingsStore {
     public:
         QString value(const QString&, const QString&, const QString& d) override { return d; }
-        bool setValue(const QString&, const QString&, const QString&) override { return true; }
+        bool update(const Change&) override { return true; }
         [[nodiscard]] QString location() const override { return {}; }
         [[nodiscard]] QString openProblem() const override { return {}; }
+        [[nodiscard]] QString writeProblem() const override { return {}; }
     };
     QTemporaryDir dir;
     NullPlatform platform;

@@ -332,17 +332,21 @@ Outcome Session::restorePosition() {
 Outcome Session::exitForResume() {
     if (!m_board.hasBoard())
         return {}; // nothing to save or resume
-    if (!m_settings.setResumeAtStart(resumeFolder(), true))
-        return Outcome::error(settingsNotSaved(QCoreApplication::translate(
-            "tarvu::Session", "続きから始めるための印を残せないため、ゲームを終了しません。")));
+    // The position first, then the mark that asks for it at the next start, each in one write:
+    // killed between the two, the game resumes nothing, never an older position.
+    Outcome saved = savePosition();
+    if (!saved.done)
+        return saved; // ending now would lose the position: the game stays open
+    if (!m_settings.setResumeAtStart(resumeFolder(), true)) {
+        const QString message = settingsNotSaved(QCoreApplication::translate(
+            "tarvu::Session", "続きから始めるための印を残せないため、ゲームを終了しません。"));
+        // The store keeps the mark to write with its next write; the game stays open, so no
+        // resume may be left pending.
+        (void)m_settings.setResumeAtStart(resumeFolder(), false);
+        return Outcome::error(message);
+    }
     // The saved log ends with the letters the board has played.
     stopReplay();
-    Outcome saved = savePosition();
-    if (!saved.done) {
-        // Ending now would lose the position: the game stays open, with no resume pending.
-        (void)m_settings.setResumeAtStart(resumeFolder(), false);
-        return saved;
-    }
     return {};
 }
 
@@ -413,7 +417,14 @@ bool Session::storeWindowPosition(const QString& top, const QString& left) {
 }
 
 QString Session::settingsNotSaved(const QString& consequence) const {
-    return writeFailedMessage(m_settings.location(), consequence,
+    // Why, as the store found it: a store that could not be opened never writes.
+    QString reason = m_settings.writeProblem();
+    if (reason.isEmpty())
+        reason = m_settings.openProblem();
+    QString detail = reason;
+    if (!consequence.isEmpty())
+        detail += (detail.isEmpty() ? QString() : QStringLiteral("\n")) + consequence;
+    return writeFailedMessage(m_settings.location(), detail,
                               QCoreApplication::translate("tarvu::Session", "設定"));
 }
 

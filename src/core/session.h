@@ -158,9 +158,10 @@ public:
     // Puts the saved position on the board; a running replay stops. The whole file is read and
     // checked before anything changes.
     Outcome restorePosition();
-    // The Esc exit: sets the resume flag, stops a replay, saves the position. Not done when the
-    // flag or the position cannot be stored: the game must then stay open, or the position would
-    // be lost; the flag is put back. With no board there is nothing to save or resume.
+    // The Esc exit: saves the position, then sets the resume flag (with its folder list, in one
+    // write), then stops a replay. Not done when the position or the flag cannot be stored: the
+    // game must then stay open, or the position would be lost; no resume is left pending. With no
+    // board there is nothing to save or resume.
     Outcome exitForResume();
 
     // -- finishing a run --------------------------------------------------------------------------

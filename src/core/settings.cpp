@@ -59,10 +59,10 @@ bool makeFolderFor(const QString& path) {
     for (QDir d = folder; !d.exists() && !d.isRoot(); d = QDir(QFileInfo(d.path()).path()))
         missing.prepend(d.path());
     for (const QString& p : missing) {
-        if (!QDir().mkdir(p))
+        // Made so from the start: there is no moment in which another user could look in.
+        if (!QDir().mkdir(p,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
             return false;
-        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                     QFileDevice::ExeOwner);
     }
     return true;
 }
@@ -120,20 +120,22 @@ QString QtSettingsStore::value(const QString& section, const QString& key,
 }
 
 bool QtSettingsStore::writeFile() {
-    // Another copy of the game (on another folder) may have changed other keys since: they are
-    // read again, and only this copy's changes go on top, as QSettings does.
-    IniFile now = *m_file;
+    // Another copy of the game (on another folder) may have changed the file since: it is read
+    // again, and only this copy's changes go on top, worked out over what it holds now, as
+    // QSettings does. A file gone meanwhile holds nothing any more.
     const Result<TextFile> disk = readTextFile(m_path, kSettingsFileLimit);
     if (disk.status == Status::Unreadable) {
         m_writeProblem = disk.error;
         return false;
     }
-    if (disk.ok())
-        now = IniFile::parse(disk.value.text);
-    for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it) {
-        const qsizetype slash = it.key().indexOf(u'/');
-        now.setValue(it.key().left(slash), it.key().mid(slash + 1), it.value());
-    }
+    IniFile now = disk.ok() ? IniFile::parse(disk.value.text) : IniFile();
+    const Reader onDisk = [&now](const QString& section, const QString& key,
+                                 const QString& defaultValue) {
+        return now.value(section, key).value_or(defaultValue);
+    };
+    for (const Change& change : m_pending)
+        for (const SettingValue& v : change(onDisk))
+            now.setValue(v.section, v.key, v.value);
     if (!makeFolderFor(m_path)) {
         m_writeProblem =
             QCoreApplication::translate("tarvu::Settings", "フォルダ「%1」を作れません")
@@ -142,7 +144,15 @@ bool QtSettingsStore::writeFile() {
     }
     const Result<void> w = writeFileAtomic(m_path, now.format(), kSettingsFileLimit);
     if (!w.ok()) {
-        m_writeProblem = w.error;
+        // A settings file that is a link (kept with the player's other dotfiles, say) is never
+        // written through: the player needs to know that, and what to do about it.
+        m_writeProblem =
+            QFileInfo(m_path).isSymLink()
+                ? QCoreApplication::translate(
+                      "tarvu::Settings",
+                      "設定ファイルがリンクになっています。ゲームはリンクを通して書き込みません。"
+                      "リンクを消すか、リンク先のファイルをこの場所に移してください。")
+                : w.error;
         return false;
     }
     *m_file = std::move(now);
@@ -150,28 +160,45 @@ bool QtSettingsStore::writeFile() {
     return true;
 }
 
-bool QtSettingsStore::setValue(const QString& section, const QString& key, const QString& value) {
-    const QString name = section + u'/' + key;
-    // Values that could not be written before go along, so that they reach the disk as soon as
-    // it takes a write again.
-    m_unsaved.insert(name, value);
-    if (!m_openProblem.isEmpty())
-        return false;
-    if (m_path.isEmpty()) {
-        QSettings& s = registry();
-        for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it)
-            s.setValue(it.key(), it.value());
-        s.sync();
-        if (s.status() == QSettings::AccessError) {
-            // The status stays set once an error was met: a fresh object tries the next write.
-            m_registry.reset();
-            return false;
-        }
-    } else if (!writeFile()) {
+bool QtSettingsStore::writeRegistry() {
+    QSettings& s = registry();
+    s.sync(); // takes up what other copies wrote since
+    const Reader inRegistry = [&s](const QString& section, const QString& key,
+                                   const QString& defaultValue) {
+        const QVariant v = s.value(section + u'/' + key, defaultValue);
+        return v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
+    };
+    for (const Change& change : m_pending)
+        for (const SettingValue& v : change(inRegistry))
+            s.setValue(v.section + u'/' + v.key, v.value);
+    s.sync();
+    if (s.status() == QSettings::AccessError) {
+        m_writeProblem = QCoreApplication::translate("tarvu::Settings", "書き込みが拒否されました");
+        // The status stays set once an error was met: a fresh object tries the next write.
+        m_registry.reset();
         return false;
     }
-    m_unsaved.clear();
+    m_writeProblem.clear();
     return true;
+}
+
+bool QtSettingsStore::update(const Change& change) {
+    // Changes that could not be written before go along, so that they reach the disk as soon as
+    // it takes a write again.
+    m_pending.push_back(change);
+    if (m_openProblem.isEmpty() && (m_path.isEmpty() ? writeRegistry() : writeFile())) {
+        m_pending.clear();
+        m_unsaved.clear();
+        return true;
+    }
+    // For the rest of the run the values are what the change makes of those this copy holds.
+    const Reader held = [this](const QString& section, const QString& key,
+                               const QString& defaultValue) {
+        return value(section, key, defaultValue);
+    };
+    for (const SettingValue& v : change(held))
+        m_unsaved.insert(v.section + u'/' + v.key, v.value);
+    return false;
 }
 
 SettingKey keyOf(Setting s) {
@@ -214,9 +241,10 @@ double Settings::windowLeft() const {
 }
 
 bool Settings::setWindowPosition(const QString& top, const QString& left) {
-    const bool topStored = setText(Setting::WindowTop, top);
-    const bool leftStored = setText(Setting::WindowLeft, left);
-    return topStored && leftStored;
+    const SettingKey t = keyOf(Setting::WindowTop);
+    const SettingKey l = keyOf(Setting::WindowLeft);
+    return m_store.setValues({{QString::fromUtf16(t.section), QString::fromUtf16(t.key), top},
+                              {QString::fromUtf16(l.section), QString::fromUtf16(l.key), left}});
 }
 
 bool Settings::hasWindowPosition() const {
@@ -246,16 +274,25 @@ bool Settings::resumeAtStart(const QString& folder) const {
 }
 
 bool Settings::setResumeAtStart(const QString& folder, bool resume) {
-    QStringList folders = decodedFolders(text(Setting::ResumeFolders));
-    folders.removeAll(folder);
-    if (resume)
-        folders.append(folder);
-    // The list before the flag: a flag that reached the disk without its list would be read as
-    // an earlier version's, for any folder.
-    const bool listStored = setText(Setting::ResumeFolders, encodedFolders(folders));
-    const bool flagStored = setText(Setting::ResumeAtStart,
-                                    folders.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
-    return listStored && flagStored;
+    // The list as it is on the disk when this is written: another copy may have added or taken up
+    // its own folder since this one started, and only this copy's folder is this copy's to change.
+    // List and flag go in one write, so that no flag ever stands on the disk without its list
+    // (which every copy would read as an earlier version's flag, for any folder).
+    const SettingKey list = keyOf(Setting::ResumeFolders);
+    const SettingKey flag = keyOf(Setting::ResumeAtStart);
+    return m_store.update([=](const SettingsStore::Reader& current) {
+        QStringList folders =
+            decodedFolders(current(QString::fromUtf16(list.section), QString::fromUtf16(list.key),
+                                   QString::fromUtf16(list.defaultValue)));
+        folders.removeAll(folder);
+        if (resume)
+            folders.append(folder);
+        return std::vector<SettingValue>{
+            {QString::fromUtf16(list.section), QString::fromUtf16(list.key),
+             encodedFolders(folders)},
+            {QString::fromUtf16(flag.section), QString::fromUtf16(flag.key),
+             folders.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")}};
+    });
 }
 
 int roundToInt(double value) {

@@ -5,7 +5,9 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QSettings;
 
@@ -15,9 +17,21 @@ class IniFile;
 
 namespace tarvu {
 
+// One value of the store, as a change writes it.
+struct SettingValue {
+    QString section;
+    QString key;
+    QString value;
+};
+
 // Text values by section and key. A write goes through to the disk and is checked.
 class SettingsStore {
 public:
+    // Reads a value as the store holds it: (section, key, default) -> value.
+    using Reader = std::function<QString(const QString&, const QString&, const QString&)>;
+    // A change worked out from the values as they are when it is written.
+    using Change = std::function<std::vector<SettingValue>(const Reader&)>;
+
     SettingsStore() = default;
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -25,15 +39,26 @@ public:
 
     virtual QString value(const QString& section, const QString& key,
                           const QString& defaultValue) = 0;
-    // False when the value did not reach the disk; it is kept for the rest of the run either way.
-    [[nodiscard]] virtual bool setValue(const QString& section, const QString& key,
-                                        const QString& value) = 0;
+    // Writes what `change` makes of the values as they are on the disk at this moment (another
+    // copy of the game may have changed them since this one read them), all in one write: they
+    // reach the disk together or not at all. False when they did not reach it; they are kept for
+    // the rest of the run either way, and the change is made again, over what the disk then
+    // holds, with the next write that does.
+    [[nodiscard]] virtual bool update(const Change& change) = 0;
+    [[nodiscard]] bool setValues(std::vector<SettingValue> values) {
+        return update([values = std::move(values)](const Reader&) { return values; });
+    }
+    [[nodiscard]] bool setValue(const QString& section, const QString& key, const QString& value) {
+        return setValues({{section, key, value}});
+    }
     // Where the values live, as the player would look for it.
     [[nodiscard]] virtual QString location() const = 0;
     // Why the store's file could not be used when it was opened (not a regular file, too large,
     // unreadable); empty when it could. Such a store keeps this run's values in memory only and
     // never touches the file.
     [[nodiscard]] virtual QString openProblem() const = 0;
+    // Why the last write did not reach the disk, for the player; empty after one that did.
+    [[nodiscard]] virtual QString writeProblem() const = 0;
 };
 
 // The settings file: elsewhere than on Windows the INI file "tarvu/tarvu.conf" in the user's
@@ -48,15 +73,15 @@ public:
     ~QtSettingsStore() override;
 
     QString value(const QString& section, const QString& key, const QString& defaultValue) override;
-    bool setValue(const QString& section, const QString& key, const QString& value) override;
+    bool update(const Change& change) override;
     [[nodiscard]] QString location() const override { return m_location; }
     [[nodiscard]] QString openProblem() const override { return m_openProblem; }
-    // Why the last write did not reach the disk; empty after one that did.
-    [[nodiscard]] QString writeProblem() const { return m_writeProblem; }
+    [[nodiscard]] QString writeProblem() const override { return m_writeProblem; }
 
 private:
     void open();
     bool writeFile();
+    bool writeRegistry();
     QSettings& registry();
 
     QString m_path; // the INI file; empty for the registry
@@ -65,7 +90,8 @@ private:
     QString m_writeProblem;
     std::unique_ptr<IniFile> m_file; // the values as last read or written
     std::unique_ptr<QSettings> m_registry;
-    QMap<QString, QString> m_unsaved; // values that could not be written yet
+    std::vector<Change> m_pending;    // changes that could not be written yet, in order
+    QMap<QString, QString> m_unsaved; // what they made of the values, "Section/Key" -> value
 };
 
 enum class Setting {
@@ -116,12 +142,14 @@ public:
     // other folders share the store, and one must not take up another's position. A flag with no
     // list was written by an earlier version, which knew of one folder only; it counts for any.
     [[nodiscard]] bool resumeAtStart(const QString& folder) const;
-    // Adds `folder` to the folders to resume, or takes it off; the flag stays "1" while any
-    // folder is left to resume.
+    // Adds `folder` to the folders to resume, or takes it off, in the list as it is on the disk
+    // at the moment of writing (other copies change it too); the flag stays "1" while any folder
+    // is left to resume. The list and the flag are written together, in one write.
     [[nodiscard]] bool setResumeAtStart(const QString& folder, bool resume);
 
     [[nodiscard]] QString location() const { return m_store.location(); }
     [[nodiscard]] QString openProblem() const { return m_store.openProblem(); }
+    [[nodiscard]] QString writeProblem() const { return m_store.writeProblem(); }
 
 private:
     SettingsStore& m_store;

@@ -220,7 +220,10 @@ void TestFullDisk::escapeStaysOpen() {
     QVERIFY(!o.done);
     QVERIFY(!o.messages.empty());
     QCOMPARE(coretest::readBytes(conf), old);
-    QVERIFY(!QFile::exists(disk.path(u"tarvu.bku"_s)));
+    // The position is written before the flag that asks for it: it may be there, whole, but no
+    // resume asks for it.
+    if (QFile::exists(disk.path(u"tarvu.bku"_s)))
+        QVERIFY(readPositionFile(disk.path(u"tarvu.bku"_s)).ok());
 #else
     QSKIP("mounts a tmpfs: Linux only");
 #endif

@@ -344,14 +344,8 @@ void TestSession::failedSave() {
     QCOMPARE(o.messages.size(), std::size_t(1));
     QCOMPARE(o.messages[0].kind, Kind::Error);
     QVERIFY(o.messages[0].text.contains(u"tarvu.bku"_s));
-    if (esc) {
-        // The folder to resume is listed with the flag, and both are taken back.
-        QCOMPARE(f.store.writes, (std::vector<QString>{kResumeFolders + u'=' + s.resumeFolder(),
-                                                       kResumeFlag + u"=1"_s, kResumeFolders + u'=',
-                                                       kResumeFlag + u"=0"_s}));
-    } else {
-        QVERIFY(f.store.writes.empty());
-    }
+    // The position comes first at Esc too: with no position saved, no resume is asked for.
+    QVERIFY(f.store.writes.empty());
     if (!folderUnderFile)
         QVERIFY(QFileInfo(f.path(u"tarvu.bku"_s)).isDir());
     QVERIFY(f.play(u"R"_s));
@@ -365,12 +359,21 @@ void TestSession::escWithAFailingStore() {
     Session& s = *f.session;
     QVERIFY(f.play(u"RR"_s));
     f.store.writable = false;
+    f.store.writes.clear();
+    const int writesBefore = f.store.writeCount;
     QCOMPARE(s.press(GameKey::Escape).kind, Key::Exit);
     const Outcome o = s.exitForResume();
     QVERIFY(!o.done);
     QCOMPARE(o.messages.size(), std::size_t(1));
     QCOMPARE(o.messages[0].kind, Kind::Error);
     QVERIFY(o.messages[0].text.contains(f.store.location()));
+    QVERIFY(o.messages[0].text.contains(f.store.failure)); // and why
+    // The folder is listed with the flag in one write, and both are taken back in another, so
+    // that no later write of the store leaves a resume pending.
+    QCOMPARE(f.store.writeCount - writesBefore, 2);
+    QCOMPARE(f.store.writes,
+             (std::vector<QString>{kResumeFolders + u'=' + s.resumeFolder(), kResumeFlag + u"=1"_s,
+                                   kResumeFolders + u'=', kResumeFlag + u"=0"_s}));
     QVERIFY(f.play(u"R"_s));
     QCOMPARE(s.moveLog().letters(), u"RRR"_s);
     // Once the store takes writes again, the exit is done as ever.

@@ -67,12 +67,20 @@ QString iniEscaped(const QString& value) {
 QString iniUnescaped(const QString& raw) {
     QString out;
     bool inQuotes = false;
+    qsizetype quotedEnd = 0; // blanks up to here were quoted and belong to the value
     const QString s = raw.trimmed();
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
         if (c == u'"') {
             inQuotes = !inQuotes;
+            quotedEnd = out.size();
             continue;
+        }
+        if (c == u';' && !inQuotes) {
+            // A comment to the end of the line, and the blanks before it are no part of the value.
+            while (out.size() > quotedEnd && out.back() == u' ')
+                out.chop(1);
+            break;
         }
         if (c == u',' && !inQuotes) {
             // QSettings reads an unquoted comma as a list, which the game joins back with commas;
@@ -144,88 +152,138 @@ QString iniUnescaped(const QString& raw) {
     return withoutMark(out);
 }
 
+QString iniEscapedName(const QString& name) {
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == u'/') {
+            out += u'\\';
+        } else if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                   (u >= u'0' && u <= u'9') || u == u'_' || u == u'-' || u == u'.') {
+            out += c;
+        } else if (u <= 0xFF) {
+            out += u'%' + QString::number(u, 16).toUpper().rightJustified(2, u'0');
+        } else {
+            out += QStringLiteral("%U") + QString::number(u, 16).toUpper().rightJustified(4, u'0');
+        }
+    }
+    return out;
+}
+
+QString iniUnescapedName(const QString& raw) {
+    QString out;
+    out.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw.at(i);
+        if (c == u'\\') {
+            out += u'/';
+            continue;
+        }
+        if (c == u'%') {
+            // "%XX" or "%UXXXX"; a "%" followed by anything else is itself.
+            const bool wide = i + 1 < raw.size() && raw.at(i + 1) == u'U';
+            const qsizetype first = i + (wide ? 2 : 1);
+            const int digits = wide ? 4 : 2;
+            char16_t v = 0;
+            int read = 0;
+            while (read < digits && first + read < raw.size() &&
+                   hexValue(raw.at(first + read)) >= 0)
+                v = char16_t(v * 16 + hexValue(raw.at(first + read++)));
+            if (read == digits) {
+                out += QChar(v);
+                i = first + digits - 1;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+QHash<QString, QString>& IniFile::section(const QString& name) {
+    return m_sections[name];
+}
+
 IniFile IniFile::parse(const QString& text) {
     IniFile ini;
-    Section* current = nullptr;
+    // Keys before any section header belong to "General", as QSettings reads them.
+    QHash<QString, QString>* current = nullptr;
+    QString currentName = QStringLiteral("General");
     const std::vector<QString> lines = splitLines(text);
     for (qsizetype n = 0; n < qsizetype(lines.size()); ++n) {
         QString line = lines[size_t(n)].trimmed();
-        // A backslash at the end carries the value on to the next line.
-        while (line.endsWith(u'\\') && !line.endsWith(u"\\\\") && n + 1 < qsizetype(lines.size()))
-            line = line.chopped(1) + lines[size_t(++n)].trimmed();
-        if (line.isEmpty() || line.front() == u';' || line.front() == u'#')
+        // A backslash at the end carries the value on to the next line, whose leading blanks
+        // belong to the value. The line grows in place, so that a file of nothing but such
+        // lines still reads in one pass.
+        while (line.endsWith(u'\\') && !line.endsWith(u"\\\\") && n + 1 < qsizetype(lines.size())) {
+            line.chop(1);
+            const QString& next = lines[size_t(++n)];
+            qsizetype end = next.size();
+            while (end > 0 && next.at(end - 1).isSpace())
+                --end;
+            line += QStringView(next).left(end);
+        }
+        if (line.isEmpty() || line.front() == u';')
             continue;
         if (line.front() == u'[') {
             const qsizetype close = line.indexOf(u']');
-            const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            auto it = std::find_if(ini.m_sections.begin(), ini.m_sections.end(),
-                                   [&](const Section& s) { return s.name == name; });
-            if (it == ini.m_sections.end()) {
-                ini.m_sections.push_back({name, {}});
-                current = &ini.m_sections.back();
-            } else {
-                current = &*it;
-            }
+            currentName = iniUnescapedName(line.mid(1, close < 0 ? -1 : close - 1).trimmed());
+            current = nullptr; // a section without keys is not kept, as QSettings keeps none
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0)
             continue;
-        if (!current) {
-            ini.m_sections.push_back({QStringLiteral("General"), {}});
-            current = &ini.m_sections.back();
-        }
-        const QString key = line.left(eq).trimmed();
-        const QString value = iniUnescaped(line.mid(eq + 1));
-        auto it = std::find_if(current->keys.begin(), current->keys.end(),
-                               [&](const auto& kv) { return kv.first == key; });
-        if (it == current->keys.end())
-            current->keys.emplace_back(key, value);
-        else
-            it->second = value; // the last of repeated keys counts, as in QSettings
+        if (!current)
+            current = &ini.section(currentName);
+        // The last of repeated keys counts, as in QSettings.
+        current->insert(iniUnescapedName(line.left(eq).trimmed()), iniUnescaped(line.mid(eq + 1)));
     }
     return ini;
 }
 
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
-    for (const Section& s : m_sections) {
-        if (s.name != section)
-            continue;
-        for (const auto& [k, v] : s.keys)
-            if (k == key)
-                return v;
-    }
-    return std::nullopt;
+    const auto s = m_sections.constFind(section);
+    if (s == m_sections.cend())
+        return std::nullopt;
+    const auto k = s->constFind(key);
+    if (k == s->cend())
+        return std::nullopt;
+    return *k;
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
-    auto s = std::find_if(m_sections.begin(), m_sections.end(),
-                          [&](const Section& x) { return x.name == section; });
-    if (s == m_sections.end()) {
-        m_sections.push_back({section, {}});
-        s = std::prev(m_sections.end());
-    }
-    for (auto& kv : s->keys)
-        if (kv.first == key) {
-            kv.second = value;
-            return;
-        }
-    s->keys.emplace_back(key, value);
+    this->section(section).insert(key, value);
 }
 
 QByteArray IniFile::format() const {
+    // QSettings' order: "General" first, then the sections by name; the keys by name in each.
+    std::vector<QString> names;
+    names.reserve(size_t(m_sections.size()));
+    for (auto s = m_sections.cbegin(); s != m_sections.cend(); ++s)
+        if (!s->isEmpty())
+            names.push_back(s.key());
+    const QString general = QStringLiteral("General");
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        if ((a == general) != (b == general))
+            return a == general;
+        return a < b;
+    });
     QString out;
-    for (const Section& s : m_sections) {
-        if (s.keys.empty())
-            continue;
+    for (const QString& name : names) {
         if (!out.isEmpty())
             out += u'\n';
-        out += u'[' + s.name + QStringLiteral("]\n");
-        std::vector<std::pair<QString, QString>> keys = s.keys;
-        std::sort(keys.begin(), keys.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [k, v] : keys)
-            out += k + u'=' + iniEscaped(v) + u'\n';
+        out += u'[' + iniEscapedName(name) + QStringLiteral("]\n");
+        const QHash<QString, QString>& keys = *m_sections.constFind(name);
+        std::vector<QHash<QString, QString>::const_iterator> sorted;
+        sorted.reserve(size_t(keys.size()));
+        for (auto k = keys.cbegin(); k != keys.cend(); ++k)
+            sorted.push_back(k);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const auto& a, const auto& b) { return a.key() < b.key(); });
+        for (const auto& k : sorted)
+            out += iniEscapedName(k.key()) + u'=' + iniEscaped(k.value()) + u'\n';
     }
     return out.toUtf8();
 }
