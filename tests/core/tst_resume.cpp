@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace tarvu;
 
@@ -50,6 +52,8 @@ class TestResume : public QObject {
 private Q_SLOTS:
     void eachFolderItsOwnResume_data();
     void eachFolderItsOwnResume();
+    void copiesInterleaved_data();
+    void copiesInterleaved();
     void earlierVersionsFlag();
 };
 
@@ -67,6 +71,13 @@ void TestResume::eachFolderItsOwnResume_data() {
         << u"installed:usr/share:xdg/tarvu"_s << u"one:build/game"_s << true << false;
     QTest::newRow("one folder reached through a link")
         << u"one:build/game"_s << u"one:link"_s << false << true;
+    // The list keeps each folder percent-encoded: these resume only when it is decoded again.
+    QTest::newRow("folders with a blank and a percent sign, both left with Esc")
+        << u"one:my games/tarvu"_s << u"one:100% tarvu"_s << true << false;
+    QTest::newRow("folders with Japanese letters, both left with Esc")
+        << u"one:ゲーム/たるぶ"_s << u"installed:usr/share:データ/たるぶ 2"_s << true << false;
+    QTest::newRow("a semicolon, the list's separator, in the folder")
+        << u"one:a;b"_s << u"one:a"_s << true << false;
 }
 
 void TestResume::eachFolderItsOwnResume() {
@@ -124,6 +135,64 @@ void TestResume::eachFolderItsOwnResume() {
     }
     // Once every resume is taken up, the flag reads as no resume to any version.
     QCOMPARE(QSettings(ini, QSettings::IniFormat).value(u"Panic/taihenda"_s).toString(), u"0"_s);
+}
+
+void TestResume::copiesInterleaved_data() {
+    QTest::addColumn<QStringList>("steps"); // "start A", "A stage N", "Esc A", "end A", …
+    QTest::addColumn<int>("aResumes");      // the stage each opens at its next start
+    QTest::addColumn<int>("bResumes");
+    // Both started; B left with Esc, then A: A's write must not drop B's entry.
+    QTest::newRow("both left with Esc, the later one started first")
+        << QStringList{u"start A"_s, u"start B"_s,   u"B stage 5"_s,
+                       u"Esc B"_s,   u"A stage 3"_s, u"Esc A"_s}
+        << 3 << 5;
+    // B's entry, taken up by B after A started, must not come back when A leaves with Esc.
+    QTest::newRow("an entry taken up meanwhile stays taken up")
+        << QStringList{u"start B"_s, u"B stage 5"_s, u"Esc B"_s,     u"start A"_s,
+                       u"start B"_s, u"end B"_s,     u"A stage 3"_s, u"Esc A"_s}
+        << 3 << 1;
+    // A, started before B's Esc, takes up its own entry without touching B's.
+    QTest::newRow("taking up one's own entry keeps the other's")
+        << QStringList{u"start A"_s,   u"A stage 3"_s, u"Esc A"_s,     u"start B"_s, u"start A"_s,
+                       u"B stage 5"_s, u"Esc B"_s,     u"A stage 2"_s, u"end A"_s}
+        << 1 << 5;
+}
+
+// Two copies of the game in two folders, running at the same time over one settings file.
+void TestResume::copiesInterleaved() {
+    QFETCH(QStringList, steps);
+    QFETCH(int, aResumes);
+    QFETCH(int, bResumes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ini = dir.filePath(u"tarvu.conf"_s);
+    const GameFolder folders[2] = {folderOf(dir.path(), u"one:a"_s),
+                                   folderOf(dir.path(), u"one:b"_s)};
+    QVERIFY(putStages(folders[0]));
+    QVERIFY(putStages(folders[1]));
+    std::unique_ptr<Start> copies[2];
+    for (const QString& step : steps) {
+        const QStringList words = step.split(u' ');
+        const bool isB = words.contains(u"B"_s);
+        std::unique_ptr<Start>& copy = copies[isB ? 1 : 0];
+        if (words[0] == u"start") {
+            copy = std::make_unique<Start>(ini, folders[isB ? 1 : 0]);
+            QVERIFY(copy->messages.empty());
+        } else if (words[0] == u"end") {
+            copy.reset();
+        } else if (words[0] == u"Esc") {
+            QVERIFY(copy->session.exitForResume().messages.empty());
+            copy.reset();
+        } else {
+            QVERIFY(copy->session.chooseStage(words[2].toInt()).done);
+        }
+    }
+    copies[0].reset();
+    copies[1].reset();
+    Start a(ini, folders[0]);
+    QCOMPARE(a.session.stage(), aResumes);
+    Start b(ini, folders[1]);
+    QCOMPARE(b.session.stage(), bResumes);
 }
 
 // A settings file of an earlier version holds the flag alone: whichever copy starts first takes

@@ -3,6 +3,8 @@
 // large is never opened (a pipe would hang the program), and a write that does not reach the disk
 // says so.
 #include "core/formats/textio.h"
+#include "core/gamefolder.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "support/coretest.h"
 
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void unusableFile_data();
     void unusableFile();
     void failedWriteIsReported();
+    void foldersMadePrivate();
+    void linkedFileSaysWhy();
 };
 
 void TestSettingsStore::valuesSurvive() {
@@ -122,6 +126,57 @@ void TestSettingsStore::failedWriteIsReported() {
     QtSettingsStore again(dir.filePath(u"tarvu/tarvu.conf"_s));
     QCOMPARE(again.value(u"Panic"_s, u"taihenda"_s, u"0"_s), u"1"_s);
     QCOMPARE(again.value(u"Option"_s, u"BeepSw"_s, u"0"_s), u"1"_s);
+}
+
+// The folders on the way to the settings file that the store makes are the player's alone,
+// whatever the umask lets through.
+void TestSettingsStore::foldersMadePrivate() {
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const mode_t oldMask = umask(0022);
+    bool stored = false;
+    {
+        QtSettingsStore s(dir.filePath(u"config/tarvu/tarvu.conf"_s));
+        stored = s.setValue(u"Option"_s, u"BeepSw"_s, u"1"_s);
+    }
+    umask(oldMask);
+    QVERIFY(stored);
+    for (const QString& folder : {u"config"_s, u"config/tarvu"_s}) {
+        struct stat st {};
+        QCOMPARE(stat(QFile::encodeName(dir.filePath(folder)).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    }
+#else
+    QSKIP("Unix permissions");
+#endif
+}
+
+// A settings file that is a link (kept with the player's other configuration files elsewhere) is
+// read, but never written through: the write fails, the box says why and what to do, and the
+// file the link names stays as it was.
+void TestSettingsStore::linkedFileSaysWhy() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString real = dir.filePath(u"dotfiles/tarvu.conf"_s);
+    QVERIFY(QDir(dir.path()).mkdir(u"dotfiles"_s));
+    QVERIFY(coretest::writeBytes(real, "[Option]\nBeepSw=1\n"));
+    QVERIFY(QDir(dir.path()).mkdir(u"config"_s));
+    const QString link = dir.filePath(u"config/tarvu.conf"_s);
+    QVERIFY(QFile::link(real, link));
+    QtSettingsStore s(link);
+    QVERIFY(s.openProblem().isEmpty());
+    QCOMPARE(s.value(u"Option"_s, u"BeepSw"_s, u"0"_s), u"1"_s);
+    QVERIFY(!s.setValue(u"Option"_s, u"BeepSw"_s, u"0"_s));
+    QVERIFY2(s.writeProblem().contains(u"リンクを通して書き込みません"_s),
+             qPrintable(s.writeProblem()));
+    QCOMPARE(coretest::readBytes(real), QByteArray("[Option]\nBeepSw=1\n"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    // The box names the file, the cause and what follows.
+    Session session(GameFolder(dir.path()), s);
+    const QString box = session.settingsNotSaved(u"続きません"_s);
+    for (const QString& part : {QDir::toNativeSeparators(link), s.writeProblem(), u"続きません"_s})
+        QVERIFY2(box.contains(part), qPrintable(box));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
