@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The resume after an Esc exit belongs to the game folder it was left in: copies of the game in
 // other folders share the settings file, and none of them may take up or clear another's resume.
+#include "core/formats/positionfile.h"
 #include "core/gamefolder.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "support/coretest.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +15,33 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <cstdio>
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace tarvu;
+
+#ifdef Q_OS_UNIX
+namespace {
+// Every file the game writes is put in place by one rename. A child process that arms this dies
+// by SIGKILL just before the rename it names (1 for its first), as a kill at that moment would
+// leave it; unarmed, renames run as ever.
+int g_killBeforeRename = 0;
+} // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    if (g_killBeforeRename > 0 && --g_killBeforeRename == 0)
+        std::raise(SIGKILL);
+    using Rename = int (*)(const char*, const char*);
+    static const auto real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    return real(from, to);
+}
+#endif
 
 namespace {
 
@@ -54,6 +81,8 @@ private Q_SLOTS:
     void eachFolderItsOwnResume();
     void copiesInterleaved_data();
     void copiesInterleaved();
+    void killedAtEachRename_data();
+    void killedAtEachRename();
     void earlierVersionsFlag();
 };
 
@@ -193,6 +222,97 @@ void TestResume::copiesInterleaved() {
     QCOMPARE(a.session.stage(), aResumes);
     Start b(ini, folders[1]);
     QCOMPARE(b.session.stage(), bResumes);
+}
+
+void TestResume::killedAtEachRename_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("otherListed"); // another copy's folder waits in the list too
+    QTest::newRow("Esc exit") << u"Esc"_s << false;
+    QTest::newRow("Esc exit beside another copy's entry") << u"Esc"_s << true;
+    QTest::newRow("the start taking up the only entry") << u"start"_s << false;
+    QTest::newRow("the start taking up one of two entries") << u"start"_s << true;
+}
+
+// A change of the resume killed before each of the renames that put its files in place, and
+// once not at all: every copy then finds the old resume state or the new one, never a flag that
+// asks for an older position, and never another copy's entry gained or lost.
+void TestResume::killedAtEachRename() {
+#ifdef Q_OS_UNIX
+    QFETCH(QString, action);
+    QFETCH(bool, otherListed);
+    const bool esc = action == u"Esc";
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ini = dir.filePath(u"tarvu.conf"_s);
+    const GameFolder a = folderOf(dir.path(), u"one:a"_s);
+    const GameFolder b = folderOf(dir.path(), u"one:b"_s);
+    QVERIFY(putStages(a));
+    QVERIFY(putStages(b));
+    // Before: A's position saved on stage 2 and, for the start, A left with Esc on stage 3.
+    {
+        Start s(ini, a);
+        QVERIFY(s.session.chooseStage(esc ? 2 : 3).done);
+        QVERIFY(esc ? s.session.savePosition().done : s.session.exitForResume().done);
+    }
+    if (otherListed) {
+        Start s(ini, b);
+        QVERIFY(s.session.chooseStage(5).done);
+        QVERIFY(s.session.exitForResume().done);
+    }
+    const QByteArray settingsBefore = coretest::readBytes(ini);
+    const QByteArray positionBefore = coretest::readBytes(a.positionFile());
+    auto resumes = [&](const GameFolder& f) {
+        QtSettingsStore store(ini);
+        Session session(f, store);
+        return Settings(store).resumeAtStart(session.resumeFolder());
+    };
+    QCOMPARE(resumes(a), !esc);
+    int killed = 0;
+    for (int k = 1;; ++k) {
+        QVERIFY(coretest::writeBytes(ini, settingsBefore));
+        QVERIFY(coretest::writeBytes(a.positionFile(), positionBefore));
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t pid = fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            if (esc) {
+                Start s(ini, a);
+                const bool chosen = s.session.chooseStage(3).done;
+                g_killBeforeRename = k;
+                _exit(chosen && s.session.exitForResume().done ? 0 : 1);
+            }
+            g_killBeforeRename = k;
+            Start s(ini, a);
+            _exit(s.session.stage() == 3 ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(pid, &status, 0), pid);
+        const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        QVERIFY2(wasKilled || (WIFEXITED(status) && WEXITSTATUS(status) == 0),
+                 qPrintable(u"before rename %1: status %2"_s.arg(k).arg(status)));
+        // A resume asks for the position it was left with, whole.
+        if (resumes(a)) {
+            const Result<SavedPosition> p = readPositionFile(a.positionFile());
+            QVERIFY2(
+                p.ok() && p.value.stage == 3,
+                qPrintable(u"killed before rename %1: the resume asks for stage %2"_s.arg(k).arg(
+                    p.value.stage)));
+        }
+        QVERIFY2(resumes(b) == otherListed,
+                 qPrintable(u"killed before rename %1: the other copy's entry changed"_s.arg(k)));
+        if (!wasKilled) {
+            QCOMPARE(resumes(a), esc); // done: the new state
+            break;
+        }
+        ++killed;
+    }
+    // Each change puts in place one file or two: kills before one rename at least were tried.
+    QVERIFY(killed >= 1);
+    qInfo("%d kills, one before each rename", killed);
+#else
+    QSKIP("needs fork and signals");
+#endif
 }
 
 // A settings file of an earlier version holds the flag alone: whichever copy starts first takes
