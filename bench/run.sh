@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Prints the game's performance figures: start-up time and memory against an empty Qt window
-# with a menu, the real duration of a move, idle CPU, the cost of one tick, and the solver's speed.
+# with a menu, the real duration of a move, idle CPU, the cost of one tick, the settings store over
+# a file at its size limit, and the solver's speed.
 # Usage: bench/run.sh [BUILD_DIR]   (a build with the benchmarks on: the default preset's build/,
 # or the release preset's build-release/ after `cmake --preset release && cmake --build
 # --preset release`)
@@ -48,6 +49,10 @@ echo "  $("$BIN/bench-window" --mode idle --folder "$tmp" --count 10)"
 if [ -x "$BIN/bench-tick" ]; then
   echo "one animation tick:"
   "$BIN/bench-tick" --benchmark_min_time=0.2 2>/dev/null | grep -E '^BM_'
+fi
+if [ -x "$BIN/bench-settings" ]; then
+  echo "the settings file at its size limit:"
+  "$BIN/bench-settings" | sed 's/^/  /'
 fi
 for b in "$BIN"/bench_solver "$BIN"/bench-solve*; do
   [ -x "$b" ] && { echo "solver ($(basename "$b")):"; "$b" 2>/dev/null | tail -n +1; }
