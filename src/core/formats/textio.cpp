@@ -203,7 +203,9 @@ QString tooLargeToReadReason(qint64 size, qint64 limit) {
 #ifdef Q_OS_UNIX
 
 Result<void> folderRefusal(const QString& folder) {
-    const QByteArray name = QFile::encodeName(folder);
+    // Without a trailing separator: with one, lstat would look at what a link names instead of
+    // at the link itself.
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(folder));
     struct stat st {};
     if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return Result<void>::done(); // nothing to write into: every write says so on its own
