@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 
 #include <cstdio>
 
@@ -44,9 +43,9 @@ int main(int argc, char* argv[]) {
         tarvu::QtSettingsStore settingsStore;
         // The program's own folder when the stages stand beside it; else the install's data
         // folder and the player's.
-        const tarvu::GameFolder folder =
-            tarvu::GameFolder::locate(QCoreApplication::applicationDirPath(),
-                                      qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+        const tarvu::GameFolder folder = tarvu::GameFolder::locate(
+            QCoreApplication::applicationDirPath(), qEnvironmentVariable("XDG_DATA_HOME"),
+            tarvu::GameFolder::homeFolder(qEnvironmentVariable("HOME")));
         // The lock is the first file the game writes; when the folder cannot be made, every
         // write that follows says so in its box.
         (void)folder.makePlayerFolder();

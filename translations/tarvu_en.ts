@@ -97,6 +97,18 @@
         <source>ロックファイルが次々に置き換えられています</source>
         <translation>the lock file keeps being replaced</translation>
     </message>
+    <message>
+        <source>ほかのファイルへのハードリンクになっています</source>
+        <translation>it is a hard link to another file</translation>
+    </message>
+    <message>
+        <source>ほかのユーザーのものです</source>
+        <translation>it belongs to another user</translation>
+    </message>
+    <message>
+        <source>このファイルを開く権限がありません</source>
+        <translation>you are not allowed to open it</translation>
+    </message>
 </context>
 <context>
     <name>tarvu::HelpWindow</name>

@@ -2,7 +2,6 @@
 #include "core/folderlock.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QSysInfo>
 
@@ -40,12 +39,51 @@ QString systemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Who holds the lock, for a person who finds the file.
+// Who holds the lock, for a person who finds the file, in the layout QLockFile writes and reads:
+// process number, program name, host name, machine and boot identity, one a line. The previous
+// version locked with QLockFile and takes a file in this layout whose process is gone for a stale
+// lock, so after a crash going back a version still starts in this folder. QLockFile compares the
+// program name with the running process's executable, so the name is taken from there too.
 QByteArray ownerNote() {
-    return QStringLiteral("pid %1\nhost %2\nsince %3\n")
-        .arg(QString::number(::getpid()), QSysInfo::machineHostName(),
-             QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
-        .toUtf8();
+    QString program;
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0)
+        program = QFile::decodeName(QByteArray(exe, qsizetype(n))).section(u'/', -1);
+    else if (QCoreApplication::instance())
+        program = QCoreApplication::applicationFilePath().section(u'/', -1);
+    return QByteArray::number(qint64(::getpid())) + '\n' + program.toUtf8() + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+           QSysInfo::bootUniqueId() + '\n';
+}
+
+QString hardLinkProblem() {
+    return QCoreApplication::translate("tarvu::FolderLock",
+                                       "ほかのファイルへのハードリンクになっています");
+}
+
+// Whether the game may take and write the open lock file: a regular file of the player's own
+// with no other name. A hard link could be another of the player's files under the lock's name
+// (the records, or a file outside the folder), which the note must never overwrite.
+QString heldFileProblem(const struct stat& held) {
+    if (!S_ISREG(held.st_mode))
+        return QCoreApplication::translate("tarvu::FolderLock", "通常のファイルではありません");
+    if (held.st_nlink > 1)
+        return hardLinkProblem();
+    if (held.st_uid != ::geteuid())
+        return QCoreApplication::translate("tarvu::FolderLock", "ほかのユーザーのものです");
+    return {};
+}
+
+// Whether the lock file's folder is one the player can write into. A folder the player cannot
+// write (a read-only copy of the game) has nothing to guard; a lock file the player cannot open
+// in a folder they can write is a fault to tell them about.
+bool folderWritable(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : path.left(slash);
+    return ::access(folder.constData(), W_OK) == 0;
 }
 
 } // namespace
@@ -58,27 +96,38 @@ FolderLock::Result FolderLock::tryLock() {
     // The file can be removed by the copy that lets it go between our open and our lock: then the
     // lock is on a file nobody else will open, and the open starts again.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // Never through a link, and never blocking on a pipe someone put there.
+        // Never through a link, never blocking on a pipe someone put there, and never truncated
+        // on opening: what is in place is looked at before anything is written to it.
         const int fd =
             ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
         if (fd < 0) {
             const int error = errno;
-            if (error == EROFS || error == EACCES || error == EPERM || error == ENOENT ||
-                error == ENOTDIR)
+            if (error == EROFS || error == ENOENT || error == ENOTDIR)
                 return Result::NotPossible;
-            m_problem = error == ELOOP ? QCoreApplication::translate("tarvu::FolderLock",
-                                                                     "リンクになっています")
-                                       : systemReason(error);
-            if (error == EISDIR)
+            if ((error == EACCES || error == EPERM) && !folderWritable(path))
+                return Result::NotPossible;
+            if (error == EACCES || error == EPERM)
+                m_problem = QCoreApplication::translate("tarvu::FolderLock",
+                                                        "このファイルを開く権限がありません");
+            else if (error == ELOOP)
+                m_problem =
+                    QCoreApplication::translate("tarvu::FolderLock", "リンクになっています");
+            else if (error == EISDIR)
                 m_problem =
                     QCoreApplication::translate("tarvu::FolderLock", "フォルダになっています");
+            else
+                m_problem = systemReason(error);
             return Result::Unusable;
         }
         struct stat held {};
-        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+        if (::fstat(fd, &held) != 0) {
+            m_problem = systemReason(errno);
             ::close(fd);
-            m_problem =
-                QCoreApplication::translate("tarvu::FolderLock", "通常のファイルではありません");
+            return Result::Unusable;
+        }
+        if (QString problem = heldFileProblem(held); !problem.isEmpty()) {
+            ::close(fd);
+            m_problem = std::move(problem);
             return Result::Unusable;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -96,6 +145,13 @@ FolderLock::Result FolderLock::tryLock() {
             named.st_dev != held.st_dev) {
             ::close(fd);
             continue;
+        }
+        // A link made while the lock was being taken: let it go before a byte is written.
+        struct stat now {};
+        if (::fstat(fd, &now) != 0 || now.st_nlink != 1) {
+            ::close(fd);
+            m_problem = hardLinkProblem();
+            return Result::Unusable;
         }
         m_fd = fd;
         // Only information: a note that cannot be written changes nothing.

@@ -5,7 +5,15 @@
 #include "installpaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+#endif
 
 namespace tarvu {
 
@@ -36,6 +44,25 @@ GameFolder GameFolder::locate(const QString& programFolder, const QString& xdgDa
                              : QDir(home).filePath(QStringLiteral(".local/share"));
     return {QDir::toNativeSeparators(data), QDir::toNativeSeparators(QDir::cleanPath(
                                                 QDir(base).filePath(QStringLiteral("tarvu"))))};
+}
+
+QString GameFolder::homeFolder(const QString& homeVariable) {
+    if (!homeVariable.isEmpty() && QDir::isAbsolutePath(homeVariable))
+        return QDir::cleanPath(homeVariable);
+#ifdef Q_OS_UNIX
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir) {
+        const QString home = QFile::decodeName(found->pw_dir);
+        if (QDir::isAbsolutePath(home))
+            return QDir::cleanPath(home);
+    }
+    return QDir::rootPath();
+#else
+    return QDir::homePath();
+#endif
 }
 
 QString GameFolder::stageFile() const {

@@ -34,6 +34,11 @@ public:
     static GameFolder locate(const QString& programFolder, const QString& xdgDataHome,
                              const QString& home);
 
+    // The player's home folder: `homeVariable` (the value of HOME) when it is an absolute path,
+    // else the account's own home from the password database. A relative or missing HOME would
+    // put the player's files wherever the game happened to be started, or at the root.
+    static QString homeFolder(const QString& homeVariable);
+
     [[nodiscard]] bool installed() const { return m_data != m_player; }
     // The folder of the files that come with the game, ending in the separator.
     [[nodiscard]] const QString& dataFolder() const { return m_data; }

@@ -17,14 +17,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <functional>
 #include <random>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,6 +216,8 @@ private Q_SLOTS:
     void readOnlyFolder();
     void writeFailsPartWay_data() { writers(true); }
     void writeFailsPartWay();
+    void flushFails_data() { writers(true); }
+    void flushFails();
     void killedWhileSaving_data() { writers(false); }
     void killedWhileSaving();
 
@@ -317,6 +323,52 @@ void TstFaults::writeFailsPartWay() {
 #endif
 }
 
+namespace {
+
+// A disk that fails every flush, as a failing or disconnected drive does.
+int failingSync(int) {
+    errno = EIO;
+    return -1;
+}
+
+// A flush that returns at once: a killed process leaves what the kernel holds, whether or not it
+// reached the disk, so the kills below do not wait for the disk.
+int instantSync(int) {
+    return 0;
+}
+
+// Puts the system's flush back however the test ends.
+class SyncReplaced {
+public:
+    explicit SyncReplaced(SyncCall call) : m_previous(replaceSyncCall(call)) {}
+    ~SyncReplaced() { replaceSyncCall(m_previous); }
+    SyncReplaced(const SyncReplaced&) = delete;
+    SyncReplaced& operator=(const SyncReplaced&) = delete;
+
+private:
+    SyncCall m_previous;
+};
+
+} // namespace
+
+// The data is written but cannot be flushed to the disk: the old file must not be replaced by one
+// that may never reach it.
+void TstFaults::flushFails() {
+    QFETCH(QString, which);
+    const WriterCase w = writerCase(which);
+    QTemporaryDir app;
+    QByteArray bytes[2];
+    QVERIFY(prepare(w, app, bytes));
+    std::optional<WriteOutcome> o;
+    {
+        const SyncReplaced failing(&failingSync);
+        o = w.write(GameFolder(app.path()), 1);
+    }
+    checkFailedWrite(o, QString(), w, app, bytes[0]);
+    // The box gives the disk's own reason.
+    QVERIFY2(o->error.contains(QString::fromLocal8Bit(std::strerror(EIO))), qPrintable(o->error));
+}
+
 void TstFaults::killedWhileSaving() {
 #ifdef Q_OS_UNIX
     QFETCH(QString, which);
@@ -325,11 +377,12 @@ void TstFaults::killedWhileSaving() {
     QByteArray bytes[2];
     QVERIFY(prepare(w, app, bytes));
     const GameFolder folder(app.path());
+    const SyncReplaced instant(&instantSync);
     // Saves completed by the child so far, shared with it.
     auto* saves = static_cast<volatile int*>(
         mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     QVERIFY(saves != MAP_FAILED);
-    // Kills spread over a few saves' time, measured here because it varies with the disk.
+    // Kills spread over a few saves' time, measured here.
     QElapsedTimer clock;
     clock.start();
     constexpr int kTimed = 6;
@@ -342,22 +395,48 @@ void TstFaults::killedWhileSaving() {
     constexpr int kKills = kUnderAsan ? 100 : 200;
     int killedAfterSaving = 0;
     int seen[2] = {0, 0};
+    const pid_t test = getpid();
     for (int i = 0; i < kKills; ++i) {
+        // Every other kill waits until the child has said that a save is complete, so that kills
+        // land after complete saves however busy the machine is; every fourth follows that word
+        // at once, while the file holds the new contents.
+        const bool afterSave = i % 2 == 1;
+        const bool atOnce = i % 4 == 1;
+        int saved[2];
+        QCOMPARE(pipe2(saved, O_CLOEXEC), 0);
         *saves = 0;
         std::fflush(stdout);
         std::fflush(stderr);
         const pid_t pid = fork();
         QVERIFY(pid >= 0);
         if (pid == 0) {
+            // A writer left looping after its test would fill the disk.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != test)
+                _exit(0);
+            close(saved[0]);
             for (int v = 1;; v = 1 - v) {
                 (void)w.write(folder, v);
                 *saves = *saves + 1;
+                (void)!write(saved[1], "s", 1);
             }
         }
-        usleep(useconds_t(delayUs(random)));
+        close(saved[1]);
+        bool heard = true;
+        if (afterSave) {
+            char c = 0;
+            ssize_t n = 0;
+            while ((n = read(saved[0], &c, 1)) < 0 && errno == EINTR) {
+            }
+            heard = n == 1;
+        }
+        if (!atOnce)
+            usleep(useconds_t(delayUs(random)));
         kill(pid, SIGKILL);
         int status = 0;
         QCOMPARE(waitpid(pid, &status, 0), pid);
+        close(saved[0]);
+        QVERIFY2(heard, "the writing child ended before its first save");
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         if (*saves > 0)
             ++killedAfterSaving;
@@ -380,8 +459,9 @@ void TstFaults::killedWhileSaving() {
           "%lld temporary files left %s",
           kKills, 2 * saveUs + 1000, killedAfterSaving, seen[0], seen[1], qlonglong(left.size()),
           qPrintable(left.join(u' ')));
-    // Some kills must have come after a save, or the loop tested nothing.
-    QVERIFY(killedAfterSaving > 0 && seen[1] > 0);
+    // Half the kills came after a complete save, and some found the new contents.
+    QVERIFY(killedAfterSaving >= kKills / 2);
+    QVERIFY(seen[1] > 0);
 #endif
 }
 

@@ -8,30 +8,42 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <functional>
+
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
-#include <poll.h>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+using namespace Qt::StringLiterals;
+using namespace tarvu;
+
 #ifdef Q_OS_UNIX
 namespace {
 
-// Reads exactly `size` bytes from the child's pipe, waiting at most a minute for them: a child
-// that hangs (a deadlock after fork on a loaded machine) must fail the test, not stall the run.
+// Reads exactly `size` bytes from a child's pipe; false when the child ended first. Only the
+// children hold the pipe's writing end, so a child that dies ends the wait.
 bool readFromChild(int fd, void* data, size_t size) {
     auto* out = static_cast<char*>(data);
     size_t got = 0;
     while (got < size) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 60'000) != 1)
-            return false;
         const ssize_t n = ::read(fd, out + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             return false;
         got += size_t(n);
@@ -39,35 +51,148 @@ bool readFromChild(int fd, void* data, size_t size) {
     return true;
 }
 
-// Kills the forked holder and reaps the child however the test leaves, so that no process is
-// left holding the test's output open.
-class ChildReaper {
+// Makes a forked process die with the process that forked it, however that one ends (a failed
+// check, a crash, CTest's timeout): no holder is ever left running after its test.
+void dieWithParent(pid_t parent) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        _exit(0); // the parent ended before the line above
+}
+
+// Waits until the test closes the `hold` pipe (or ends, which closes it too), then ends.
+[[noreturn]] void holdUntilReleased(int hold) {
+    char c = 0;
+    while (::read(hold, &c, 1) < 0 && errno == EINTR) {
+    }
+    _exit(0);
+}
+
+// Another copy of the game in a process of its own (optionally in its own PID namespace, as in a
+// container) that takes the lock and holds it until it is killed or the test ends.
+class Holder {
 public:
-    explicit ChildReaper(pid_t child) : m_child(child) {}
-    ~ChildReaper() {
+    enum class Started { Holding, NotHolding, NoNamespace };
+
+    Started start(const QString& lockFile, bool ownPidNamespace) {
+        int ready[2];
+        int hold[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0)
+            return Started::NotHolding;
+        if (::pipe2(hold, O_CLOEXEC) != 0) {
+            ::close(ready[0]);
+            ::close(ready[1]);
+            return Started::NotHolding;
+        }
+        const pid_t test = ::getpid();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        m_child = ::fork();
+        if (m_child == 0) {
+            dieWithParent(test);
+            ::close(ready[0]);
+            ::close(hold[1]);
+            pid_t holder = ::getpid();
+            if (ownPidNamespace) {
+                if (::unshare(CLONE_NEWPID) != 0) {
+                    holder = 0;
+                    (void)!::write(ready[1], &holder, sizeof holder);
+                    _exit(0);
+                }
+                // The first child in the new namespace is its process 1. Its parent is outside
+                // the namespace, so getppid() there says 0: the hold pipe ends it instead.
+                holder = ::fork();
+                if (holder != 0) {
+                    (void)!::write(ready[1], &holder, sizeof holder);
+                    ::close(ready[1]);
+                    ::close(hold[0]);
+                    int st = 0;
+                    ::waitpid(holder, &st, 0);
+                    _exit(0);
+                }
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            } else {
+                (void)!::write(ready[1], &holder, sizeof holder);
+            }
+            auto* lock = new FolderLock(lockFile);
+            const char answer = lock->tryLock() == FolderLock::Result::Locked ? 'l' : 'x';
+            (void)!::write(ready[1], &answer, 1);
+            ::close(ready[1]);
+            holdUntilReleased(hold[0]);
+        }
+        ::close(ready[1]);
+        ::close(hold[0]);
+        m_hold = hold[1];
+        if (m_child < 0) {
+            ::close(ready[0]);
+            return Started::NotHolding;
+        }
+        pid_t holder = 0;
+        char answer = 0;
+        const bool holderKnown = readFromChild(ready[0], &holder, sizeof holder);
+        if (holderKnown)
+            m_holder = holder;
+        const bool answered = holderKnown && holder > 0 && readFromChild(ready[0], &answer, 1);
+        ::close(ready[0]);
+        if (holderKnown && holder == 0)
+            return Started::NoNamespace;
+        return answered && answer == 'l' ? Started::Holding : Started::NotHolding;
+    }
+
+    // Killed as a crash would end it; true once it is gone (the outer child of the namespace
+    // case ends once its process 1 has ended).
+    bool kill() {
         if (m_holder > 0)
             ::kill(m_holder, SIGKILL);
-        if (m_child > 0) {
-            ::kill(m_child, SIGKILL);
-            ::waitpid(m_child, nullptr, 0);
-        }
+        m_holder = 0;
+        int status = 0;
+        const bool reaped = m_child > 0 && ::waitpid(m_child, &status, 0) == m_child;
+        m_child = 0;
+        return reaped;
     }
-    ChildReaper(const ChildReaper&) = delete;
-    ChildReaper& operator=(const ChildReaper&) = delete;
-    void setHolder(pid_t holder) { m_holder = holder; }
-    // The test has reaped the child itself.
-    void reaped() { m_child = m_holder = 0; }
+
+    Holder() = default;
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    ~Holder() {
+        if (m_hold >= 0)
+            ::close(m_hold);
+        kill();
+    }
 
 private:
-    pid_t m_child;
+    pid_t m_child = 0;
     pid_t m_holder = 0;
+    int m_hold = -1;
 };
+
+constexpr uid_t kPlayer = 65534;
+
+// Runs check as an unprivileged player: as root in a child process that has become user 65534,
+// else in a child as the user the test runs as. The child's answer is its exit status.
+bool asPlayer(const std::function<bool()>& check) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t test = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        dieWithParent(test);
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0))
+            _exit(2);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
 
 } // namespace
 #endif
-
-using namespace Qt::StringLiterals;
-using namespace tarvu;
 
 class TestFolderLock : public QObject {
     Q_OBJECT
@@ -75,8 +200,12 @@ private Q_SLOTS:
     void secondCopyRefused();
     void whatIsInPlace_data();
     void whatIsInPlace();
+    void unopenable_data();
+    void unopenable();
     void livingHolderThenKilled_data();
     void livingHolderThenKilled();
+    void previousVersionTakesOverAfterCrash();
+    void manyLockersNeverTwoHolders();
 };
 
 void TestFolderLock::secondCopyRefused() {
@@ -98,32 +227,52 @@ void TestFolderLock::secondCopyRefused() {
     QCOMPARE(after.tryLock(), FolderLock::Result::Locked);
 }
 
-// What a lock file left in the folder holds decides nothing: only a living holder does.
+// What a lock file left in the folder holds decides nothing: only a living holder does. What
+// cannot hold the lock is said with its reason, and nothing in its place is written to: a hard
+// link under the lock's name is another of the player's files (the records, a file elsewhere).
 void TestFolderLock::whatIsInPlace_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("problem");
     const int locked = int(FolderLock::Result::Locked);
     const int unusable = int(FolderLock::Result::Unusable);
-    QTest::newRow("empty (power cut)") << u"file"_s << QByteArray() << locked;
+    QTest::newRow("empty (power cut)") << u"file"_s << QByteArray() << locked << QString();
     QTest::newRow("another host's")
-        << u"file"_s << QByteArray("pid 1\nhost elsewhere.example\n") << locked;
-    QTest::newRow("garbage") << u"file"_s << QByteArray("\xff\x00\x7f garbage", 12) << locked;
+        << u"file"_s << QByteArray("pid 1\nhost elsewhere.example\n") << locked << QString();
+    QTest::newRow("garbage") << u"file"_s << QByteArray("\xff\x00\x7f garbage", 12) << locked
+                             << QString();
     // After a crash in a PID namespace the next copy can get the dead one's number.
     QTest::newRow("this process's own number")
-        << u"file"_s << QString::number(QCoreApplication::applicationPid()).toLatin1() << locked;
-    QTest::newRow("a folder in its place") << u"folder"_s << QByteArray() << unusable;
-    QTest::newRow("a link in its place") << u"link"_s << QByteArray() << unusable;
+        << u"file"_s << QString::number(QCoreApplication::applicationPid()).toLatin1() << locked
+        << QString();
+    QTest::newRow("a folder in its place")
+        << u"folder"_s << QByteArray() << unusable << u"フォルダになっています"_s;
+    QTest::newRow("a link in its place")
+        << u"link"_s << QByteArray() << unusable << u"リンクになっています"_s;
+    QTest::newRow("a hard link to the records")
+        << u"hard link in the folder"_s << QByteArray() << unusable
+        << u"ほかのファイルへのハードリンクになっています"_s;
+    QTest::newRow("a hard link to a file outside the folder")
+        << u"hard link outside"_s << QByteArray() << unusable
+        << u"ほかのファイルへのハードリンクになっています"_s;
 }
 
 void TestFolderLock::whatIsInPlace() {
     QFETCH(QString, kind);
     QFETCH(QByteArray, content);
     QFETCH(int, expected);
+    QFETCH(QString, problem);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const GameFolder folder(dir.path());
-    const QString target = dir.filePath(u"elsewhere.txt"_s);
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    const QString folderPath = dir.filePath(u"game"_s);
+    QVERIFY(QDir().mkdir(folderPath));
+    const GameFolder folder(folderPath);
+    // The file another name leads to, and what it holds.
+    QString target;
+    const QByteArray kept = "1,\"2026/12/20\",\"12:00:00\",5,\"名前\"\r\n";
     if (kind == u"file") {
         QFile f(folder.lockFile());
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -131,29 +280,106 @@ void TestFolderLock::whatIsInPlace() {
     } else if (kind == u"folder") {
         QVERIFY(QDir().mkdir(folder.lockFile()));
     } else {
+        target = kind == u"hard link in the folder" ? folder.recordFile()
+                                                    : outside.filePath(u"elsewhere.txt"_s);
         QFile f(target);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write("kept"), 4);
+        QCOMPARE(f.write(kept), kept.size());
         f.close();
-        QVERIFY(QFile::link(target, folder.lockFile()));
+        if (kind == u"link")
+            QVERIFY(QFile::link(target, folder.lockFile()));
+        else
+            QCOMPARE(::link(QFile::encodeName(target).constData(),
+                            QFile::encodeName(folder.lockFile()).constData()),
+                     0);
     }
     {
         FolderLock lock(folder.lockFile());
         QCOMPARE(int(lock.tryLock()), expected);
-        if (expected == int(FolderLock::Result::Unusable)) {
-            QVERIFY(!lock.problem().isEmpty());
-        } else {
-            QVERIFY(lock.problem().isEmpty());
+        QCOMPARE(lock.problem(), problem);
+        if (expected == int(FolderLock::Result::Locked)) {
             FolderLock second(folder.lockFile());
             QCOMPARE(second.tryLock(), FolderLock::Result::HeldByAnother);
         }
     }
-    if (kind == u"link") {
-        // Never written through.
-        QFile f(target);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("kept"));
+    if (!target.isEmpty()) {
+        // Never written through, and both names are still there.
+        QCOMPARE(readAll(target), kept);
+        QCOMPARE(readAll(folder.lockFile()), kept);
     }
+}
+
+// A lock file the player cannot open in a folder of their own that they can write is a fault to
+// tell them about (two copies could run at once); in a folder they cannot write (a read-only copy
+// of the game) there is nothing to guard and nothing to say. Modes stop only an unprivileged
+// user, so as root the lock is tried as user 65534.
+void TestFolderLock::unopenable_data() {
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("lockFile"); // "none", "root's 0644", "player's 0444"
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("problem");
+    const int notPossible = int(FolderLock::Result::NotPossible);
+    const int unusable = int(FolderLock::Result::Unusable);
+    const QString noRight = u"このファイルを開く権限がありません"_s;
+    QTest::newRow("own folder, root's 0644 lock file")
+        << 0700 << u"root's 0644"_s << unusable << noRight;
+    QTest::newRow("own folder, the player's 0444 lock file")
+        << 0700 << u"player's 0444"_s << unusable << noRight;
+    QTest::newRow("read-only copy (0555), no lock file")
+        << 0555 << u"none"_s << notPossible << QString();
+    QTest::newRow("read-only copy (0555), root's 0644 lock file")
+        << 0555 << u"root's 0644"_s << notPossible << QString();
+    QTest::newRow("read-only copy (0555), the player's 0444 lock file")
+        << 0555 << u"player's 0444"_s << notPossible << QString();
+}
+
+void TestFolderLock::unopenable() {
+#ifdef Q_OS_UNIX
+    QFETCH(int, folderMode);
+    QFETCH(QString, lockFile);
+    QFETCH(int, expected);
+    QFETCH(QString, problem);
+    const bool root = ::geteuid() == 0;
+    if (lockFile == u"root's 0644" && !root)
+        QSKIP("a lock file of root's needs root to make");
+    QTemporaryDir top;
+    QVERIFY(top.isValid());
+    QVERIFY(QFile::setPermissions(top.path(), QFileDevice::Permissions(0x7755)));
+    const QString path = top.filePath(u"tarvu"_s);
+    QVERIFY(QDir().mkdir(path));
+    const GameFolder folder(path);
+    const QByteArray lockName = QFile::encodeName(folder.lockFile());
+    if (lockFile != u"none") {
+        QFile f(folder.lockFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write("left"), 4);
+        f.close();
+        QCOMPARE(::chmod(lockName.constData(), lockFile == u"root's 0644" ? 0644 : 0444), 0);
+        if (root && lockFile == u"player's 0444")
+            QCOMPARE(::chown(lockName.constData(), kPlayer, kPlayer), 0);
+    }
+    const QByteArray name = QFile::encodeName(path);
+    if (root)
+        QCOMPARE(::chown(name.constData(), kPlayer, kPlayer), 0);
+    QCOMPARE(::chmod(name.constData(), mode_t(folderMode)), 0);
+    const bool passed = asPlayer([&] {
+        FolderLock lock(folder.lockFile());
+        const int got = int(lock.tryLock());
+        if (got == expected && lock.problem() == problem)
+            return true;
+        std::fprintf(stderr, "got %d, problem \"%s\"\n", got, qPrintable(lock.problem()));
+        return false;
+    });
+    QCOMPARE(::chmod(name.constData(), 0700), 0);
+    QVERIFY(passed);
+    // Whatever was there stays as it was.
+    if (lockFile != u"none")
+        QCOMPARE(readAll(folder.lockFile()), QByteArray("left"));
+    else
+        QVERIFY(!QFileInfo::exists(folder.lockFile()));
+#else
+    QSKIP("needs file modes");
+#endif
 }
 
 // A copy in another process (a forked child, or one in its own PID namespace as in a container)
@@ -170,62 +396,122 @@ void TestFolderLock::livingHolderThenKilled() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const GameFolder folder(dir.path());
-    int ready[2];
-    QCOMPARE(::pipe(ready), 0);
-    const pid_t pid = fork();
-    QVERIFY(pid >= 0);
-    if (pid == 0) {
-        ::close(ready[0]);
-        pid_t holder = ::getpid();
-        if (ownPidNamespace) {
-            if (::unshare(CLONE_NEWPID) != 0) {
-                holder = 0;
-                (void)!::write(ready[1], &holder, sizeof holder);
-                _exit(0);
-            }
-            // The first child in the new namespace is its process 1.
-            holder = fork();
-            if (holder != 0) {
-                (void)!::write(ready[1], &holder, sizeof holder);
-                int st = 0;
-                waitpid(holder, &st, 0);
-                _exit(0);
-            }
-        } else {
-            (void)!::write(ready[1], &holder, sizeof holder);
-        }
-        auto* lock = new FolderLock(folder.lockFile());
-        const char answer = lock->tryLock() == FolderLock::Result::Locked ? 'l' : 'x';
-        (void)!::write(ready[1], &answer, 1);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    ChildReaper reaper(pid);
-    pid_t holder = 0;
-    char answer = 0;
-    const bool holderKnown = readFromChild(ready[0], &holder, sizeof holder);
-    if (holderKnown)
-        reaper.setHolder(holder);
-    const bool answered = holderKnown && holder > 0 && readFromChild(ready[0], &answer, 1);
-    ::close(ready[0]);
-    if (holderKnown && holder == 0)
+    Holder holder;
+    const Holder::Started started = holder.start(folder.lockFile(), ownPidNamespace);
+    if (started == Holder::Started::NoNamespace)
         QSKIP("this machine does not let the test make a PID namespace (unshare refused)");
-    if (!answered || answer != 'l')
-        QFAIL("the child could not take the lock");
+    QVERIFY2(started == Holder::Started::Holding, "the child could not take the lock");
     {
         FolderLock second(folder.lockFile());
         QCOMPARE(second.tryLock(), FolderLock::Result::HeldByAnother);
     }
-    // Killed as a crash would end it: the file stays, the kernel drops the lock. The outer child
-    // of the namespace case ends once its process 1 has ended.
-    ::kill(holder, SIGKILL);
-    int status = 0;
-    QCOMPARE(waitpid(pid, &status, 0), pid);
-    reaper.reaped();
+    // Killed as a crash would end it: the file stays, the kernel drops the lock.
+    QVERIFY(holder.kill());
     QVERIFY(QFileInfo::exists(folder.lockFile()));
     FolderLock next(folder.lockFile());
     QCOMPARE(next.tryLock(), FolderLock::Result::Locked);
+#else
+    QSKIP("needs fork");
+#endif
+}
+
+// The previous version locked the folder with QLockFile, which reads the file's process number
+// and program name: the file this version leaves after a crash must read as stale to it, and the
+// file of a living copy as held.
+void TestFolderLock::previousVersionTakesOverAfterCrash() {
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const GameFolder folder(dir.path());
+    Holder holder;
+    QVERIFY2(holder.start(folder.lockFile(), false) == Holder::Started::Holding,
+             "the child could not take the lock");
+    // Only the content decides for QLockFile here: the file's age would make any file stale.
+    constexpr int kNeverStaleByAge = 24 * 3600 * 1000;
+    {
+        QLockFile previous(folder.lockFile());
+        previous.setStaleLockTime(kNeverStaleByAge);
+        QVERIFY(!previous.tryLock(0));
+        QCOMPARE(previous.error(), QLockFile::LockFailedError);
+    }
+    QVERIFY(holder.kill());
+    QVERIFY(QFileInfo::exists(folder.lockFile()));
+    QLockFile previous(folder.lockFile());
+    previous.setStaleLockTime(kNeverStaleByAge);
+    QVERIFY2(previous.tryLock(0),
+             qPrintable(u"QLockFile error %1 on \"%2\""_s.arg(int(previous.error()))
+                            .arg(QString::fromUtf8(readAll(folder.lockFile())))));
+    previous.unlock();
+#else
+    QSKIP("needs fork");
+#endif
+}
+
+// Many copies started at once, each taking and letting go of the lock over and over: the lock is
+// never held by two at a time, though a copy letting go removes the file another has just opened.
+void TestFolderLock::manyLockersNeverTwoHolders() {
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const GameFolder folder(dir.path());
+    struct Shared {
+        std::atomic<int> holders;
+        std::atomic<int> mostAtOnce;
+        std::atomic<int> taken;
+    };
+    void* memory =
+        ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    QVERIFY(memory != MAP_FAILED);
+    auto* shared = new (memory) Shared{{0}, {0}, {0}};
+    int go[2];
+    QCOMPARE(::pipe2(go, O_CLOEXEC), 0);
+    constexpr int kLockers = 16;
+    constexpr int kRounds = 300;
+    const pid_t test = ::getpid();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kLockers; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            dieWithParent(test);
+            ::close(go[1]);
+            char c = 0;
+            (void)!::read(go[0], &c, 1); // all start when the test closes the pipe
+            for (int round = 0; round < kRounds; ++round) {
+                FolderLock lock(folder.lockFile());
+                if (lock.tryLock() != FolderLock::Result::Locked)
+                    continue;
+                const int now = ++shared->holders;
+                int most = shared->mostAtOnce.load();
+                while (now > most && !shared->mostAtOnce.compare_exchange_weak(most, now)) {
+                }
+                ++shared->taken;
+                sched_yield();
+                --shared->holders;
+            }
+            _exit(0);
+        }
+        if (pid > 0)
+            children.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    int clean = 0;
+    for (const pid_t pid : children) {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            ++clean;
+    }
+    const int most = shared->mostAtOnce.load();
+    const int taken = shared->taken.load();
+    ::munmap(memory, sizeof(Shared));
+    qInfo("%d lockers, %d rounds each: the lock taken %d times, held by at most %d at once",
+          kLockers, kRounds, taken, most);
+    QCOMPARE(int(children.size()), kLockers);
+    QCOMPARE(clean, kLockers);
+    QVERIFY(taken > 0);
+    QCOMPARE(most, 1);
 #else
     QSKIP("needs fork");
 #endif

@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace tarvu;
 
@@ -19,6 +24,8 @@ private Q_SLOTS:
     void decision_data();
     void decision();
     void playerFolderIsThePlayersAlone();
+    void homeFolder_data();
+    void homeFolder();
 };
 
 void TestGameFolder::decision_data() {
@@ -122,6 +129,41 @@ void TestGameFolder::playerFolderIsThePlayersAlone() {
     // A file where the folder should be: it cannot be made.
     QVERIFY(coretest::writeBytes(root.filePath(u"blocked"_s), "x"));
     QVERIFY(!GameFolder(root.path(), root.filePath(u"blocked/tarvu"_s)).makePlayerFolder());
+}
+
+// HOME counts only as an absolute path; relative, empty or unset, the account's own home from the
+// password database is taken, so the player's files never land in whatever folder the game was
+// started from, nor at the root.
+void TestGameFolder::homeFolder_data() {
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("expected"); // "<account>" stands for the password database's
+    QTest::newRow("absolute") << u"/srv/players/hanako"_s << u"/srv/players/hanako"_s;
+    QTest::newRow("absolute, not clean")
+        << u"/srv//players/./x/../hanako/"_s << u"/srv/players/hanako"_s;
+    QTest::newRow("relative") << u"relhome"_s << u"<account>"_s;
+    QTest::newRow("relative, from here") << u"./home"_s << u"<account>"_s;
+    QTest::newRow("a tilde, unexpanded") << u"~"_s << u"<account>"_s;
+    QTest::newRow("empty or unset") << QString() << u"<account>"_s;
+}
+
+void TestGameFolder::homeFolder() {
+#ifdef Q_OS_UNIX
+    QFETCH(QString, home);
+    QFETCH(QString, expected);
+    const passwd* account = ::getpwuid(::geteuid());
+    QVERIFY(account && account->pw_dir && account->pw_dir[0] == '/');
+    expected.replace(u"<account>"_s, QDir::cleanPath(QFile::decodeName(account->pw_dir)));
+    const QString got = GameFolder::homeFolder(home);
+    QCOMPARE(got, expected);
+    QVERIFY(QDir::isAbsolutePath(got));
+    // The player's folder of an installed game follows it.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const GameFolder f = GameFolder::locate(root.path(), QString(), got);
+    QCOMPARE(QDir::cleanPath(f.playerFolder()), got + u"/.local/share/tarvu"_s);
+#else
+    QSKIP("the password database is a POSIX one");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestGameFolder)

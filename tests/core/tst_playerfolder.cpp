@@ -69,6 +69,8 @@ private Q_SLOTS:
     void ownership();
     void linksRefused_data();
     void linksRefused();
+    void folderReachedThroughALink_data();
+    void folderReachedThroughALink();
     void backupNeverALink();
     void modes_data();
     void modes();
@@ -178,6 +180,55 @@ void TestPlayerFolder::linksRefused() {
     QCOMPARE(coretest::readBytes(outside), diary);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(coretest::entries(path), QStringList{name});
+#else
+    QSKIP("needs links");
+#endif
+}
+
+// The player's folder reached through a link: the player's own link, or root's, leads where they
+// meant; one another user made could be repointed by that user at any folder of the player's, so
+// the folder is refused and nothing is written there.
+void TestPlayerFolder::folderReachedThroughALink_data() {
+    QTest::addColumn<QString>("linkOwner"); // "player", "other" or "root"
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the player's own link") << u"player"_s << false;
+    QTest::newRow("root's link") << u"root"_s << false;
+    QTest::newRow("another user's link") << u"other"_s << true;
+}
+
+void TestPlayerFolder::folderReachedThroughALink() {
+#ifdef Q_OS_UNIX
+    QFETCH(QString, linkOwner);
+    QFETCH(bool, refused);
+    const bool root = ::geteuid() == 0;
+    if (linkOwner != u"player" && !root)
+        QSKIP("a link of another user's needs root to make");
+    QTemporaryDir top;
+    QVERIFY(top.isValid());
+    QVERIFY(QFile::setPermissions(top.path(), QFileDevice::Permissions(0x7755)));
+    const QString real = top.filePath(u"real"_s);
+    QVERIFY(QDir().mkdir(real));
+    const QString link = top.filePath(u"tarvu"_s);
+    QVERIFY(QFile::link(real, link));
+    if (root) {
+        QCOMPARE(::chown(QFile::encodeName(real).constData(), kPlayer, kPlayer), 0);
+        const uid_t owner = linkOwner == u"player" ? kPlayer : linkOwner == u"other" ? kOther : 0;
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), owner, owner), 0);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0700), 0);
+    const GameFolder folder(link);
+    const bool passed = asPlayer([&] {
+        const QString problem = folder.playerFolderProblem();
+        const Result<SavedRecords> save = saveRecordFile(folder.recordFile(), oneRecord());
+        if (problem.isEmpty() == refused || save.ok() == refused) {
+            std::fprintf(stderr, "problem \"%s\", record write %s\n", qPrintable(problem),
+                         save.ok() ? "done" : qPrintable(save.error));
+            return false;
+        }
+        return !refused || save.error.contains(problem);
+    });
+    QVERIFY(passed);
+    QCOMPARE(coretest::entries(real).size(), refused ? 0 : 1);
 #else
     QSKIP("needs links");
 #endif

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """The real program in a real X window, in folders it must not trust: a game folder others may
 write into is said in a box at the start, and nothing at all is written there (no lock, no
-record); a folder in place of the lock file is said in a box too, and the game plays on. Where the
+record); a folder in place of the lock file, or a lock file hard-linked to another file, is said
+in a box too, the linked file left byte-identical, and the game plays on. Where the
 test runs as root, the Esc exit also meets a full disk (a small tmpfs holding the settings): a box
 says so and the window stays open, the settings file whole."""
 import os
@@ -56,6 +57,31 @@ def main():
         check(g.proc.poll() is None, "the game plays on without its lock")
         g.stop()
         os.rmdir(os.path.join(g.folder, "tarvu.lock"))
+
+        # -- the lock file hard-linked to the records and to a file outside the folder ---------
+        # Deduplicating tools, backups and archives make hard links; the lock's note must never
+        # be written through one.
+        records = ('"2026/12/20","12:00:00",5,"花子"\r\n' * 100).encode()
+        outside = os.path.join(g.tmp, "elsewhere.txt")
+        for target, content in ((os.path.join(g.folder, "tarvu.rec"), records),
+                                (outside, b"the player's own words\n")):
+            with open(target, "wb") as f:
+                f.write(content)
+            lock = os.path.join(g.folder, "tarvu.lock")
+            os.link(target, lock)
+            g.proc = g.launch()
+            box = g.wait_window("エラー", timeout=20)
+            check(g.proc.poll() is None, "the game waits at the box about the hard link")
+            g.focus(box)
+            g.key("Return", pause=0.5)
+            g.wid = g.wait_window("Tarvu for Windows")
+            g.stop()
+            for name in (target, lock):
+                with open(name, "rb") as f:
+                    check(f.read() == content, "%s stays byte-identical" % name)
+            check(os.stat(lock).st_nlink == 2, "both names are still there")
+            os.unlink(lock)
+            os.unlink(target)
 
         # -- the Esc exit on a full disk -----------------------------------------------------------
         if os.geteuid() == 0:

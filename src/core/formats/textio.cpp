@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -202,7 +203,9 @@ QString tooLargeToReadReason(qint64 size, qint64 limit) {
 #ifdef Q_OS_UNIX
 
 Result<void> folderRefusal(const QString& folder) {
-    const QByteArray name = QFile::encodeName(folder);
+    // Without a trailing separator: with one, lstat would look at what a link names instead of
+    // at the link itself.
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(folder));
     struct stat st {};
     if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return Result<void>::done(); // nothing to write into: every write says so on its own
@@ -255,6 +258,16 @@ QByteArray randomSuffix() {
     return s;
 }
 
+int systemSync(int fd) {
+    return ::fsync(fd);
+}
+
+std::atomic<SyncCall> g_sync{&systemSync};
+
+int syncToDisk(int fd) {
+    return g_sync.load()(fd);
+}
+
 bool writeAll(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
@@ -305,7 +318,7 @@ Result<void> writeFileAtomic(const QString& path, const QByteArray& bytes, qint6
     };
     // Every failure of the data on its way to the disk (a full disk, a quota) shows here, before
     // the old file is touched.
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+    if (!writeAll(fd, bytes) || syncToDisk(fd) != 0)
         return fail(errno);
     const int closed = ::close(fd);
     fd = -1;
@@ -323,13 +336,21 @@ Result<void> writeFileAtomic(const QString& path, const QByteArray& bytes, qint6
     if (const int dir = ::open(QFile::encodeName(folderOf(path)).constData(),
                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         dir >= 0) {
-        (void)::fsync(dir);
+        (void)syncToDisk(dir);
         ::close(dir);
     }
     return Result<void>::done();
 }
 
+SyncCall replaceSyncCall(SyncCall call) {
+    return g_sync.exchange(call ? call : &systemSync);
+}
+
 #else
+
+SyncCall replaceSyncCall(SyncCall call) {
+    return call;
+}
 
 Result<void> folderRefusal(const QString&) {
     return Result<void>::done();

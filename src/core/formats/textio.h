@@ -71,6 +71,12 @@ Result<void> writeFileAtomic(const QString& path, const QByteArray& bytes, qint6
                              QFileDevice::Permissions noLooserThan = kAnyPermissions);
 Result<void> writeTextFileAtomic(const QString& path, const QString& text, qint64 readLimit);
 
+// The call with which the writer flushes a file and its folder to the disk (fsync on POSIX).
+// Tests put another in its place to make the disk fail the flush, or to spare a test that kills
+// writers the disk's delay; the previous one is returned, and nullptr puts back the system's.
+using SyncCall = int (*)(int fd);
+SyncCall replaceSyncCall(SyncCall call);
+
 // Splits file text into its lines (CR LF, LF or CR), dropping the empty piece after a final break.
 std::vector<QString> splitLines(const QString& text);
 
