@@ -13,6 +13,185 @@
     </message>
 </context>
 <context>
+    <name>tarvu::BoardAccessible</name>
+    <message>
+        <source>空きマス</source>
+        <translation>empty cell</translation>
+    </message>
+    <message>
+        <source>上と右をつなぐ道</source>
+        <translation>road from top to right</translation>
+    </message>
+    <message>
+        <source>上と左をつなぐ道</source>
+        <translation>road from top to left</translation>
+    </message>
+    <message>
+        <source>左と下をつなぐ道</source>
+        <translation>road from left to bottom</translation>
+    </message>
+    <message>
+        <source>右と下をつなぐ道</source>
+        <translation>road from right to bottom</translation>
+    </message>
+    <message>
+        <source>左右の道</source>
+        <translation>road from left to right</translation>
+    </message>
+    <message>
+        <source>上下の道</source>
+        <translation>road from top to bottom</translation>
+    </message>
+    <message>
+        <source>上・下・左への分かれ道</source>
+        <translation>fork to top, bottom and left</translation>
+    </message>
+    <message>
+        <source>上・下・右への分かれ道</source>
+        <translation>fork to top, bottom and right</translation>
+    </message>
+    <message>
+        <source>上・左・右への分かれ道</source>
+        <translation>fork to top, left and right</translation>
+    </message>
+    <message>
+        <source>下・左・右への分かれ道</source>
+        <translation>fork to bottom, left and right</translation>
+    </message>
+    <message>
+        <source>十字路</source>
+        <translation>crossing</translation>
+    </message>
+    <message>
+        <source>草地</source>
+        <translation>grass</translation>
+    </message>
+    <message>
+        <source>上</source>
+        <translation>up</translation>
+    </message>
+    <message>
+        <source>下</source>
+        <translation>down</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>上に道がありません</source>
+        <translation>no road upwards</translation>
+    </message>
+    <message>
+        <source>下に道がありません</source>
+        <translation>no road downwards</translation>
+    </message>
+    <message>
+        <source>左に道がありません</source>
+        <translation>no road to the left</translation>
+    </message>
+    <message>
+        <source>右に道がありません</source>
+        <translation>no road to the right</translation>
+    </message>
+    <message>
+        <source>%1、%2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>記録 %1手</source>
+        <translation>record %1 moves</translation>
+    </message>
+    <message>
+        <source>記録なし</source>
+        <translation>no record</translation>
+    </message>
+    <message>
+        <source>盤</source>
+        <translation>board</translation>
+    </message>
+    <message>
+        <source>%1列</source>
+        <translation>column %1</translation>
+    </message>
+    <message>
+        <source>%1行</source>
+        <translation>row %1</translation>
+    </message>
+    <message>
+        <source>プレイフィールド</source>
+        <translation>play field</translation>
+    </message>
+    <message>
+        <source>キャラクターがいます</source>
+        <translation>the character is here</translation>
+    </message>
+    <message>
+        <source>右に出口</source>
+        <translation>exit to the right</translation>
+    </message>
+    <message>
+        <source>%1行%2列: %3</source>
+        <translation>row %1, column %2: %3</translation>
+    </message>
+    <message>
+        <source>面番号: %1</source>
+        <translation>Stage: %1</translation>
+    </message>
+    <message>
+        <source>手数: %1</source>
+        <translation>Moves: %1</translation>
+    </message>
+    <message>
+        <source>記録: なし</source>
+        <translation>Record: none</translation>
+    </message>
+    <message>
+        <source>記録: %1手、%2、%3</source>
+        <translation>Record: %1 moves, %2, %3</translation>
+    </message>
+    <message>
+        <source>出口から盤を出ました</source>
+        <translation>left the board through the exit</translation>
+    </message>
+    <message>
+        <source>%1へ滑りました</source>
+        <translation>slid %1</translation>
+    </message>
+    <message>
+        <source>%1へ歩きました</source>
+        <translation>walked %1</translation>
+    </message>
+    <message>
+        <source>%1手目</source>
+        <translation>move %1</translation>
+    </message>
+    <message>
+        <source>盤の端です</source>
+        <translation>the edge of the board</translation>
+    </message>
+    <message>
+        <source>面番号 %1</source>
+        <translation>Stage %1</translation>
+    </message>
+    <message>
+        <source>%1手</source>
+        <translation>%1 moves</translation>
+    </message>
+    <message>
+        <source>面番号 %1の再現を始めます</source>
+        <translation>replay of stage %1 started</translation>
+    </message>
+    <message>
+        <source>再現が終わりました</source>
+        <translation>replay ended</translation>
+    </message>
+</context>
+<context>
     <name>tarvu::BoardView</name>
     <message>
         <source>面番号</source>

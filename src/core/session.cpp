@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::int16_t kMaxMoveCount = std::numeric_limits<std::int16_t>::max();
 
+} // namespace
+
 std::optional<Direction> directionOf(GameKey key) {
     switch (key) {
     case GameKey::Up:
@@ -33,8 +35,6 @@ std::optional<Direction> directionOf(GameKey key) {
     }
     return std::nullopt;
 }
-
-} // namespace
 
 QString Session::resumeFolder() const {
     // The folder as the system resolves it, so that two ways of naming one folder (a link to

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tarvu {
@@ -47,6 +48,9 @@ struct [[nodiscard]] Outcome {
 
 // A key as the game tells keys apart; the window maps its toolkit's keys to these.
 enum class GameKey { Up, Down, Left, Right, Escape, Other };
+
+// The direction an arrow key moves the character; none for the other keys.
+std::optional<Direction> directionOf(GameKey key);
 
 class Session {
 public:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/boardview.h"
 
+#include "ui/boardaccessible.h"
 #include "ui/fonts.h"
 #include "ui/labels.h"
 #include "ui/uilanguage.h"
@@ -61,6 +62,7 @@ QPoint BoardView::step(Direction d) {
 
 BoardView::BoardView(QWidget* parent) : QWidget(parent) {
     initResources();
+    installBoardAccessibility();
     setObjectName(QStringLiteral("board"));
     setFixedSize(kWidth, kHeight);
     setFocusPolicy(Qt::NoFocus);
@@ -130,6 +132,7 @@ void BoardView::showTile(int cell, TileType type) {
 void BoardView::showBoard(const PlayField& board) {
     m_move.reset();
     m_ticksShown = 0;
+    m_board = board;
     for (int cell = 0; cell < kCellCount; ++cell)
         showTile(cell, board.typeAt(cell));
     m_character->move(characterPosition(board.characterCell()));
@@ -154,24 +157,31 @@ bool BoardView::showMoveTick() {
         return false;
     // The slid tile now stands in its new cell: that cell's picture takes it over, and the cell
     // it left shows the board. The character stays where the move took it, also past the exit.
+    CellTypes types = m_board.cellTypes();
     if (move.slide) {
         showTile(move.from, kEmpty);
         showTile(move.to, move.tile);
+        types[std::size_t(move.from)] = kEmpty;
+        types[std::size_t(move.to)] = move.tile;
     }
+    m_board.setUp(types, move.to);
     m_move.reset();
     m_ticksShown = 0;
     return true;
 }
 
 void BoardView::showStage(int stage) {
+    m_stageShown = stage;
     setText(m_stage, numberForm(stage));
 }
 
 void BoardView::showMoveCount(int count) {
+    m_moveCountShown = count;
     setText(m_moveCount, numberForm(count));
 }
 
 void BoardView::showBestRecord(const RecordEntry& best) {
+    m_bestShown = best;
     const RecordLines lines = recordLines(best);
     setText(m_recordDate, lines.date);
     setText(m_recordTime, lines.time);

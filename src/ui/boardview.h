@@ -51,6 +51,7 @@ public:
     [[nodiscard]] bool showingMove() const { return m_move.has_value(); }
     // The ticks of the move being shown that have run, 0..9.
     [[nodiscard]] int ticksShown() const { return m_ticksShown; }
+    [[nodiscard]] const std::optional<Move>& moveBeingShown() const { return m_move; }
     void showStage(int stage);
     void showMoveCount(int count);
     void showBestRecord(const RecordEntry& best);
@@ -61,6 +62,13 @@ public:
     // checks this after every move. Past the exit the character stands where the exit move took
     // it, or where the formula puts the place beyond the exit after a restore.
     bool picturesMatch(const PlayField& board, QString* why = nullptr) const;
+
+    // What the pictures and labels show, as a screen reader reads it: the board (after a move's
+    // last tick, the board after it), the stage, the move count and the best record.
+    [[nodiscard]] const PlayField& boardShown() const { return m_board; }
+    [[nodiscard]] int stageShown() const { return m_stageShown; }
+    [[nodiscard]] int moveCountShown() const { return m_moveCountShown; }
+    [[nodiscard]] const RecordEntry& bestShown() const { return m_bestShown; }
 
 private:
     void setText(QLabel* label, const QString& text);
@@ -80,6 +88,10 @@ private:
     QLabel* m_replayMarker = nullptr;
     std::optional<Move> m_move;
     int m_ticksShown = 0;
+    PlayField m_board;
+    int m_stageShown = 0;
+    int m_moveCountShown = 0;
+    RecordEntry m_bestShown;
 };
 
 // The number form of the stage and move-count labels: the old program showed a number with the

@@ -2,6 +2,7 @@
 #include "ui/mainwindow.h"
 
 #include "ui/aboutdialog.h"
+#include "ui/boardaccessible.h"
 #include "ui/boardview.h"
 #include "ui/characterpicture.h"
 #include "ui/completiondialog.h"
@@ -220,6 +221,9 @@ void MainWindow::apply(const Outcome& outcome) {
         showGame();
     else
         showReplay();
+    if (outcome.done && m_session.board().hasBoard() && m_platform.assistiveTechnologyActive())
+        announceGame(*m_view, m_session.stage(), m_session.moveCount(), m_session.bestRecord(),
+                     m_session.replaying());
     tell(outcome);
 }
 
@@ -280,6 +284,8 @@ void MainWindow::handleKey(GameKey key) {
         break;
     case Session::KeyResult::Kind::Refused:
         beep();
+        if (m_platform.assistiveTechnologyActive())
+            announceRefusal(*m_view, m_session.board(), *directionOf(key));
         break;
     case Session::KeyResult::Kind::Moved:
         m_view->startMove(pressed.move);
@@ -301,10 +307,13 @@ void MainWindow::onAnimationTick() {
     // The game has counted the move already; the counter shows it from the move's first tick.
     if (m_view->ticksShown() == 0)
         m_view->showMoveCount(m_session.moveCount());
+    const Move move = *m_view->moveBeingShown();
     if (!m_view->showMoveTick())
         return;
     // Only a move shown to its end lets the game go on: the replay's end, or the finished run.
     const Session::AfterMove after = m_session.moveShown();
+    if (m_platform.assistiveTechnologyActive())
+        announceMoveShown(*m_view, move, m_session.moveCount(), after.replayEnded);
     if (after.replayEnded)
         showReplay();
     else if (after.cleared)
@@ -312,11 +321,15 @@ void MainWindow::onAnimationTick() {
 }
 
 void MainWindow::onReplayTick() {
+    const bool wasRunning = m_session.replaying();
     const Session::ReplayStep step = m_session.replayTick();
     if (step.kind == Session::ReplayStep::Kind::Issued)
         m_view->startMove(step.move);
-    else if (step.kind == Session::ReplayStep::Kind::Ended)
+    else if (step.kind == Session::ReplayStep::Kind::Ended) {
         showReplay();
+        if (wasRunning && m_platform.assistiveTechnologyActive())
+            announceReplayEnd(*m_view);
+    }
 }
 
 void MainWindow::showCompletion() {
@@ -414,7 +427,8 @@ void MainWindow::startReplay() {
 }
 
 void MainWindow::stopReplay() {
-    m_session.stopReplay();
+    if (m_session.stopReplay() && m_platform.assistiveTechnologyActive())
+        announceReplayEnd(*m_view);
     showReplay();
 }
 

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "ui/platform.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 
 namespace tarvu {
 
 Platform::~Platform() = default;
+
+bool Platform::assistiveTechnologyActive() {
+    return QAccessible::isActive();
+}
 
 QString titleOf(Message::Kind kind) {
     switch (kind) {

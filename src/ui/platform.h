@@ -48,6 +48,10 @@ public:
 
     // Ends the program at once.
     virtual void endProgram() = 0;
+
+    // An assistive technology such as a screen reader is listening, so the game says what each
+    // move did; without one nothing of it is made.
+    virtual bool assistiveTechnologyActive();
 };
 
 // The title of a message's box: "エラー", "確　認", "通　知" or "報　告".

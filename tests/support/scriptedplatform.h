@@ -27,6 +27,7 @@ public:
     };
     std::vector<Message> messages;
     std::deque<bool> yesNoAnswers; // empty: Yes
+    bool screenReader = false;     // an assistive technology listens
     std::deque<QString> inputAnswers;
     std::vector<QString> inputPrompts;
     std::deque<std::optional<QString>> fileAnswers; // empty: cancelled
@@ -60,6 +61,7 @@ public:
     QString ownerName() override { return owner; }
     QDateTime now() override { return clock; }
     void endProgram() override { ++endCalls; }
+    bool assistiveTechnologyActive() override { return screenReader; }
 
     // The texts of the message boxes shown so far.
     QStringList messageTexts() const;
