@@ -206,6 +206,7 @@ private Q_SLOTS:
     void livingHolderThenKilled();
     void previousVersionTakesOverAfterCrash();
     void manyLockersNeverTwoHolders();
+    void fileReplacedBetweenOpenAndLock();
 };
 
 void TestFolderLock::secondCopyRefused() {
@@ -514,6 +515,113 @@ void TestFolderLock::manyLockersNeverTwoHolders() {
     QCOMPARE(most, 1);
 #else
     QSKIP("needs fork");
+#endif
+}
+
+#ifdef Q_OS_UNIX
+namespace {
+
+// Whether the stopped process `pid` has the lock file open (under its name, not removed) without
+// holding a lock on it: it stands between its open and its lock.
+bool openButNotLocked(pid_t pid, const QString& lockFile) {
+    const QByteArray wanted = QFile::encodeName(lockFile);
+    bool open = false;
+    const QString fds = u"/proc/%1/fd"_s.arg(pid);
+    for (const QString& fd :
+         QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t n =
+            ::readlink(QFile::encodeName(fds + u'/' + fd).constData(), target, sizeof target);
+        open = open || (n == wanted.size() && QByteArrayView(target, n) == wanted);
+    }
+    if (!open)
+        return false;
+    QFile locks(u"/proc/locks"_s);
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray mine = ' ' + QByteArray::number(pid) + ' ';
+    for (const QByteArray& line : locks.readAll().split('\n'))
+        if (line.contains("FLOCK") && line.contains(mine))
+            return false;
+    return true;
+}
+
+} // namespace
+#endif
+
+// The lock file removed and made anew by another copy between this copy's open and its lock (as
+// a copy letting go removes it): the lock then taken is on a file nobody else opens, so this copy
+// must look again and find the folder held. The copy is stopped at that moment by sampling it.
+void TestFolderLock::fileReplacedBetweenOpenAndLock() {
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const GameFolder folder(QFileInfo(dir.path()).canonicalFilePath());
+    const QString lockFile = QDir::cleanPath(folder.lockFile());
+    int results[2];
+    QCOMPARE(::pipe2(results, O_CLOEXEC), 0);
+    const pid_t test = ::getpid();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        dieWithParent(test);
+        ::close(results[0]);
+        std::signal(SIGPIPE, SIG_IGN);
+        for (;;) {
+            FolderLock lock(folder.lockFile());
+            const FolderLock::Result got = lock.tryLock();
+            const char r = got == FolderLock::Result::Locked          ? 'l'
+                           : got == FolderLock::Result::HeldByAnother ? 'h'
+                                                                      : 'x';
+            if (::write(results[1], &r, 1) != 1)
+                _exit(0); // the test has stopped listening
+        }
+    }
+    ::close(results[1]);
+    ::fcntl(results[0], F_SETFL, O_NONBLOCK);
+    // Kills and reaps the child however the test ends.
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reaper{pid};
+    constexpr int kSamples = 200'000;
+    int sample = 0;
+    bool caught = false;
+    for (; sample < kSamples && !caught; ++sample) {
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, WUNTRACED), pid);
+        QVERIFY(WIFSTOPPED(status));
+        caught = openButNotLocked(pid, lockFile);
+        if (!caught) {
+            QCOMPARE(::kill(pid, SIGCONT), 0);
+            QCOMPARE(::waitpid(pid, &status, WCONTINUED), pid);
+        }
+    }
+    if (!caught)
+        QSKIP("the copy was never stopped between its open and its lock");
+    // Another copy lets the file go and takes the folder with a new one.
+    QCOMPARE(::unlink(QFile::encodeName(lockFile).constData()), 0);
+    FolderLock other(folder.lockFile());
+    QCOMPARE(other.tryLock(), FolderLock::Result::Locked);
+    char c = 0;
+    while (::read(results[0], &c, 1) == 1) {
+    } // what the copy said before it was stopped
+    ::fcntl(results[0], F_SETFL, 0);
+    QCOMPARE(::kill(pid, SIGCONT), 0);
+    QCOMPARE(::read(results[0], &c, 1), ssize_t(1));
+    ::close(results[0]);
+    qInfo("stopped between open and lock at sample %d", sample);
+    // 'h': it looked again and found the folder held; 'l' would be two copies at once, 'x' a
+    // lock file wrongly said to be unusable.
+    QCOMPARE(c, 'h');
+#else
+    QSKIP("needs fork and signals");
 #endif
 }
 
