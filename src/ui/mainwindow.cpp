@@ -221,7 +221,10 @@ void MainWindow::apply(const Outcome& outcome) {
         showGame();
     else
         showReplay();
-    if (outcome.done && m_session.board().hasBoard() && m_platform.assistiveTechnologyActive())
+    // Before the window is first shown nobody can hear it, and the question alone would set up
+    // Qt's accessibility bridge ahead of the first frame.
+    if (outcome.done && m_session.board().hasBoard() && isVisible() &&
+        m_platform.assistiveTechnologyActive())
         announceGame(*m_view, m_session.stage(), m_session.moveCount(), m_session.bestRecord(),
                      m_session.replaying());
     tell(outcome);

@@ -35,7 +35,8 @@ LANGUAGES = {
         "walk": "右へ歩きました、1手目",
         "replay": ["面番号 1の再現を始めます", "右へ歩きました、1手目、再現が終わりました"],
         "menus": {"retry": ("ファイル", "やり直し"), "choose": ("ファイル", "任意の面へ"),
-                  "replay": ("再現", "開始")},
+                  "replay": ("再現", "開始"), "next": ("ファイル", "次の面へ")},
+        "question": "現在の面をクリアしてよいですか？",
         "stage list": " 面の読み込み",
     },
     "en": {
@@ -54,7 +55,8 @@ LANGUAGES = {
         "walk": "walked right, move 1",
         "replay": ["replay of stage 1 started", "walked right, move 1, replay ended"],
         "menus": {"retry": ("File", "Retry"), "choose": ("File", "Choose a stage"),
-                  "replay": ("Replay", "Start")},
+                  "replay": ("Replay", "Start"), "next": ("File", "Next stage")},
+        "question": None,
         "stage list": " Choose a stage",
     },
 }
@@ -196,6 +198,25 @@ def play(bus, code, check):
               "%s: the replay was not said (%r)" % (code, bus.notifications()[heard:]))
         check(bus.notifications()[heard:] == [lang["walk"]] + lang["replay"],
               "%s: the replay was read as %r" % (code, bus.notifications()[heard:]))
+
+        # The clear confirmation before the next stage: the focus on Yes, the default button.
+        focus_seen, heard = len(bus.focused()), len(bus.notifications())
+        run_command(g, bus, *lang["menus"]["next"])
+
+        def yes_focused():
+            return any(f.getRole() == at.ROLE_PUSH_BUTTON
+                       and f.getState().contains(at.STATE_IS_DEFAULT)
+                       for f in bus.focused()[focus_seen:])
+        check(bus.wait(yes_focused), "%s: the question's default button never had the focus "
+              "(%r)" % (code, [f.name for f in bus.focused()[focus_seen:]]))
+        box = bus.find(app, at.ROLE_ALERT) or bus.find(app, at.ROLE_DIALOG)
+        if lang["question"]:
+            check(box is not None and bus.find(box, at.ROLE_LABEL, lang["question"]) is not None,
+                  "%s: the question is not read in its box" % code)
+        g.xdo("key", "Escape")  # No: the stage stays, and nothing is said
+        g.window_gone("確　認" if code == "ja" else "Confirm", timeout=5)
+        check(bus.notifications()[heard:] == [],
+              "%s: No said %r" % (code, bus.notifications()[heard:]))
     finally:
         g.close(keep=len(check.failures) > failed_before)
         del bus.events[:]
