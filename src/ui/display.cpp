@@ -7,15 +7,16 @@
 #include <QList>
 #include <QString>
 
-#include <chrono>
-#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+
 #include <unistd.h>
+#endif
 
 namespace tarvu {
 
@@ -31,9 +32,11 @@ struct HeldMessage {
 };
 QList<HeldMessage>* held = nullptr;
 
-// Writes and ends at once: the process may be stuck inside the toolkit on another thread, so
-// nothing that takes a lock or runs destructors may follow.
+// Writes and ends at once. It runs inside the toolkit's fatal message, or in a signal handler
+// while the toolkit waits on the display, so it uses nothing but calls a signal handler may make:
+// no lock, no allocation, no destructor.
 [[noreturn]] void sayAndEnd(const char* sentence) {
+#ifdef Q_OS_UNIX
     const char* at = sentence;
     std::size_t left = std::strlen(sentence);
     while (left > 0) {
@@ -44,6 +47,10 @@ QList<HeldMessage>* held = nullptr;
         left -= std::size_t(written);
     }
     ::_exit(kNoDisplayStatus);
+#else
+    std::fputs(sentence, stderr);
+    std::_Exit(kNoDisplayStatus);
+#endif
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -54,27 +61,26 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         held->append({type, QByteArray(context.category), text});
 }
 
+#ifdef Q_OS_UNIX
+struct sigaction previousAlarm;
+
+extern "C" void displayTimeUp(int) {
+    sayAndEnd(kDisplayTimeoutText);
+}
+#endif
+
 } // namespace
 
-struct DisplayWatch::Timer {
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool released = false;
-};
-
-DisplayWatch::DisplayWatch() : m_timer(std::make_shared<Timer>()) {
+DisplayWatch::DisplayWatch() {
     held = new QList<HeldMessage>;
     m_previous = qInstallMessageHandler(holdMessage);
-    try {
-        std::thread([timer = m_timer] {
-            std::unique_lock lock(timer->mutex);
-            if (!timer->wake.wait_for(lock, std::chrono::seconds(kDisplayTimeLimitSeconds),
-                                      [&timer] { return timer->released; }))
-                sayAndEnd(kDisplayTimeoutText);
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread, no time limit: the start goes on as it would without one.
-    }
+#ifdef Q_OS_UNIX
+    struct sigaction timeUp = {};
+    timeUp.sa_handler = displayTimeUp;
+    sigemptyset(&timeUp.sa_mask);
+    if (::sigaction(SIGALRM, &timeUp, &previousAlarm) == 0)
+        ::alarm(kDisplayTimeLimitSeconds);
+#endif
 }
 
 DisplayWatch::~DisplayWatch() {
@@ -85,11 +91,10 @@ void DisplayWatch::release() {
     if (m_released)
         return;
     m_released = true;
-    {
-        const std::lock_guard lock(m_timer->mutex);
-        m_timer->released = true;
-    }
-    m_timer->wake.notify_one();
+#ifdef Q_OS_UNIX
+    ::alarm(0);
+    ::sigaction(SIGALRM, &previousAlarm, nullptr);
+#endif
     qInstallMessageHandler(m_previous);
     QList<HeldMessage>* lines = std::exchange(held, nullptr);
     for (const HeldMessage& line : std::as_const(*lines)) {

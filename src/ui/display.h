@@ -5,8 +5,6 @@
 // game says either in a sentence of its own and ends with status 1 instead.
 #include <QtGlobal>
 
-#include <memory>
-
 namespace tarvu {
 
 // The sentence said when no window system the program has can start, with its line end.
@@ -23,7 +21,8 @@ inline constexpr int kDisplayTimeLimitSeconds = 5;
 
 // Watches the making of the application object, which is where the toolkit connects to the
 // display: made just before it and released just after it. The toolkit's own connection is the
-// only one: a display that answers costs nothing more than a thread that waits.
+// only one, and the time limit is the system's alarm clock, so a display that answers costs two
+// system calls more.
 class DisplayWatch {
 public:
     DisplayWatch();
@@ -36,9 +35,6 @@ public:
     void release();
 
 private:
-    struct Timer;
-    // Shared with the timer's thread, which is not waited for: it ends on its own once woken.
-    std::shared_ptr<Timer> m_timer;
     QtMessageHandler m_previous = nullptr;
     bool m_released = false;
 };
