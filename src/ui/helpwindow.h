@@ -37,7 +37,7 @@ HtmlNesting htmlNesting(const QString& html);
 // at once is laid out in a fraction of a second.
 inline constexpr int kMaxHtmlNesting = 100;
 inline constexpr int kMaxTableNesting = 8;
-inline constexpr qsizetype kMaxHelpCharacters = 256 * 1024;
+inline constexpr qsizetype kMaxHelpCharacters = qsizetype(256) * 1024;
 inline constexpr qsizetype kMaxHelpElements = 10000;
 inline constexpr qsizetype kMaxHelpCells = 2000;
 // The decoded pictures of one document, all together, in bytes: eight pictures of the largest
@@ -60,7 +60,7 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 
     // The bytes of decoded pictures the document now shown holds.
-    qint64 pictureBytes() const { return m_pictureBytes; }
+    [[nodiscard]] qint64 pictureBytes() const { return m_pictureBytes; }
 
 private:
     qint64 m_pictureBytes = 0;

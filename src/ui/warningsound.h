@@ -29,7 +29,7 @@ public:
     void stop();
     // How many requests the sound thread has carried out so far. A request sent while an older
     // one still waits replaces that one, which is then never carried out.
-    std::uint64_t requestsDone() const;
+    [[nodiscard]] std::uint64_t requestsDone() const;
 
 private:
     struct Shared;

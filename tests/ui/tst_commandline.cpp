@@ -35,7 +35,7 @@ public:
     }
     // The server keeps its socket open and takes connections, but answers none.
     void stop() const { ::kill(pid_t(m_process.processId()), SIGSTOP); }
-    QString display() const { return m_display; }
+    [[nodiscard]] QString display() const { return m_display; }
     ~XServer() {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
