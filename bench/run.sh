@@ -57,4 +57,8 @@ fi
 for b in "$BIN"/bench_solver "$BIN"/bench-solve*; do
   [ -x "$b" ] && { echo "solver ($(basename "$b")):"; "$b" 2>/dev/null | tail -n +1; }
 done
+if [ -x "$BIN/bench-help" ]; then
+  echo "the help window at its limits (offscreen):"
+  QT_QPA_PLATFORM=offscreen "$BIN/bench-help" --runs 5 --data data 2>/dev/null | sed 's/^/  /'
+fi
 exit 0

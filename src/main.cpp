@@ -14,19 +14,16 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include <cstdio>
-
 int main(int argc, char* argv[]) {
-    // The command line and the display are seen to before the application object is made: the
-    // questions are answered without a display, and a missing display is said in a sentence of
-    // the game's own instead of the toolkit's abort.
+    // The command line is seen to before the application object is made: the questions are
+    // answered without a display.
     if (const std::optional<int> status = tarvu::answerCommandLine(argc, argv))
         return *status;
-    if (!tarvu::displayReachable()) {
-        std::fputs(tarvu::kNoDisplayText, stderr);
-        return tarvu::kNoDisplayStatus;
-    }
+    // The toolkit reaches the display while it makes the application object; the watch turns
+    // a display that cannot be reached, or does not answer in time, into the game's sentence.
+    tarvu::DisplayWatch displayWatch;
     QApplication app(argc, argv);
+    displayWatch.release();
     QApplication::setApplicationName(QStringLiteral("tarvu"));
     QApplication::setOrganizationName(QStringLiteral("tarvu"));
     tarvu::installFontSubstitutions();

@@ -320,14 +320,26 @@
         <translation>Forward</translation>
     </message>
     <message>
-        <source>&lt;h2&gt;ヘルプファイルが見つかりません&lt;/h2&gt;&lt;p&gt;ヘルプファイル「%1」が、現在のフォルダにもゲームのフォルダ（%2）にもありません。&lt;/p&gt;</source>
-        <translation>&lt;h2&gt;The help file cannot be found&lt;/h2&gt;&lt;p&gt;The help file “%1” is neither in the current folder nor in the game’s folder (%2).&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>ヘルプファイル「%1」を開けません。
 （%2）</source>
         <translation>The help file “%1” cannot be opened.
 (%2)</translation>
+    </message>
+    <message>
+        <source>文書が長すぎます（%1 文字。上限は %2 文字です）</source>
+        <translation>the document is too long (%1 characters; the limit is %2)</translation>
+    </message>
+    <message>
+        <source>要素が多すぎます（%1 個。上限は %2 個です）</source>
+        <translation>the document has too many elements (%1; the limit is %2)</translation>
+    </message>
+    <message>
+        <source>表のセルが多すぎます（%1 個。上限は %2 個です）</source>
+        <translation>the tables have too many cells (%1; the limit is %2)</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;ヘルプファイルが見つかりません&lt;/h2&gt;&lt;p&gt;ヘルプファイル「%1」が、ゲームのフォルダ（%2）にありません。&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;The help file cannot be found&lt;/h2&gt;&lt;p&gt;The help file “%1” is not in the game’s folder (%2).&lt;/p&gt;</translation>
     </message>
 </context>
 <context>

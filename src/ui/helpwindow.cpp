@@ -3,12 +3,17 @@
 
 #include "core/formats/textio.h"
 #include "core/gamefolder.h"
+#include "ui/characterpicture.h"
 #include "ui/programicon.h"
 #include "ui/uilanguage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -28,11 +33,9 @@ QString findHelpFile(const QString& programFolder, bool japanese) {
         names.append(QString::fromLatin1(kEnglishHelpFileName));
     names.append(QString::fromLatin1(kHelpFileName));
     for (const QString& name : std::as_const(names)) {
-        for (const QString& candidate : {name, programFolder + name}) {
-            const QFileInfo fi(candidate);
-            if (fi.exists())
-                return fi.absoluteFilePath();
-        }
+        const QFileInfo fi(programFolder + name);
+        if (fi.exists())
+            return fi.absoluteFilePath();
     }
     return {};
 }
@@ -55,11 +58,18 @@ HtmlNesting htmlNesting(const QString& html) {
         QStringLiteral("thead"),  QStringLiteral("tbody"),    QStringLiteral("tfoot"),
         QStringLiteral("option"), QStringLiteral("colgroup"), QStringLiteral("caption")};
     HtmlNesting deepest;
+    // The open elements, innermost last, and how many of each name are open: an end tag whose
+    // name is not open is passed over at once, and every element is closed at most once, so the
+    // pass stays linear however the tags are mixed.
     QStringList open;
+    QHash<QString, int> openCount;
     int tables = 0;
     const qsizetype n = html.size();
+    // The next '>' from where the scan is; -1 once there is none left. Kept rather than searched
+    // for at every '<', which would scan the rest of a text without '>' again and again.
+    qsizetype nextClose = html.indexOf(u'>');
     for (qsizetype i = html.indexOf(u'<'); i >= 0 && i < n; i = html.indexOf(u'<', i + 1)) {
-        if (html.mid(i, 4) == QLatin1StringView("<!--")) {
+        if (QStringView(html).mid(i, 4) == QLatin1StringView("<!--")) {
             const qsizetype end = html.indexOf(QLatin1StringView("-->"), i + 4);
             if (end < 0)
                 break;
@@ -76,32 +86,47 @@ HtmlNesting htmlNesting(const QString& html) {
         if (j == nameStart)
             continue; // "<!DOCTYPE", "< ", a stray "<"
         const QString name = html.mid(nameStart, j - nameStart).toLower();
-        const qsizetype close = html.indexOf(u'>', j);
-        const bool selfClosing = close > 0 && html.at(close - 1) == u'/';
+        if (nextClose >= 0 && nextClose < j)
+            nextClose = html.indexOf(u'>', j);
+        const bool selfClosing = nextClose > 0 && html.at(nextClose - 1) == u'/';
+        if (!closing) {
+            ++deepest.elements;
+            if (name == u"td" || name == u"th")
+                ++deepest.cells;
+        }
         if (kFlat.contains(name) || selfClosing)
             continue;
         if (!closing) {
             open.append(name);
+            ++openCount[name];
             if (name == u"table")
                 ++tables;
             deepest.all = std::max(deepest.all, int(open.size()));
             deepest.tables = std::max(deepest.tables, tables);
             continue;
         }
-        const qsizetype at = open.lastIndexOf(name);
-        if (at < 0)
+        const auto count = openCount.find(name);
+        if (count == openCount.end() || *count == 0)
             continue; // an end tag without its start closes nothing
-        for (qsizetype k = at; k < open.size(); ++k)
-            if (open.at(k) == u"table")
+        // It closes the innermost element of its name and every element inside that one.
+        for (;;) {
+            const QString inner = open.takeLast();
+            --openCount[inner];
+            if (inner == u"table")
                 --tables;
-        open.resize(at);
+            if (inner == name)
+                break;
+        }
     }
     return deepest;
 }
 
 namespace {
 
-QString nestingProblem(const QString& html) {
+QString layoutProblem(const QString& html) {
+    if (html.size() > kMaxHelpCharacters)
+        return HelpWindow::tr("文書が長すぎます（%1 文字。上限は %2 文字です）")
+            .arg(QString::number(html.size()), QString::number(kMaxHelpCharacters));
     const HtmlNesting n = htmlNesting(html);
     if (n.tables > kMaxTableNesting)
         return HelpWindow::tr("表が深く入れ子になりすぎています（%1 段。上限は %2 段です）")
@@ -109,6 +134,12 @@ QString nestingProblem(const QString& html) {
     if (n.all > kMaxHtmlNesting)
         return HelpWindow::tr("要素が深く入れ子になりすぎています（%1 段。上限は %2 段です）")
             .arg(QString::number(n.all), QString::number(kMaxHtmlNesting));
+    if (n.elements > kMaxHelpElements)
+        return HelpWindow::tr("要素が多すぎます（%1 個。上限は %2 個です）")
+            .arg(QString::number(n.elements), QString::number(kMaxHelpElements));
+    if (n.cells > kMaxHelpCells)
+        return HelpWindow::tr("表のセルが多すぎます（%1 個。上限は %2 個です）")
+            .arg(QString::number(n.cells), QString::number(kMaxHelpCells));
     return {};
 }
 
@@ -120,7 +151,7 @@ QString helpDocumentProblem(const QString& path) {
         return HelpWindow::tr("ファイルがありません");
     if (f.status == Status::Unreadable)
         return f.error;
-    return nestingProblem(f.value.text);
+    return layoutProblem(f.value.text);
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
@@ -129,12 +160,35 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
         return QTextBrowser::loadResource(type, name);
     const QString path = url.toLocalFile();
     const bool picture = type == QTextDocument::ImageResource;
+    if (type == QTextDocument::HtmlResource)
+        m_pictureBytes = 0; // a new document, whose pictures start the budget again
     const Result<TextFile> f = readTextFile(path, picture ? kPictureFileLimit : kHelpFileLimit);
     if (!f.ok())
         return {};
-    if (!picture && !nestingProblem(f.value.text).isEmpty())
+    if (!picture)
+        return layoutProblem(f.value.text).isEmpty() ? QVariant(f.value.bytes) : QVariant();
+    // The picture's own header gives its size before anything is decoded.
+    QBuffer buffer;
+    buffer.setData(f.value.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
         return {};
-    return f.value.bytes;
+    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    if (m_pictureBytes + bytes > kHelpPictureBudget)
+        return {};
+    // Qt's limit on what its decoders allocate is global: it is put back.
+    const int before = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(kPictureAllocationLimitMb);
+    const QImage image = reader.read();
+    QImageReader::setAllocationLimit(before);
+    // A deep format may take more than four bytes a pixel: what counts is what it holds.
+    if (image.isNull() || m_pictureBytes + image.sizeInBytes() > kHelpPictureBudget)
+        return {};
+    m_pictureBytes += image.sizeInBytes();
+    return image;
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -186,8 +240,8 @@ QString HelpWindow::openDocument(const QString& programFolder) {
     if (path.isEmpty()) {
         m_browser->clearHistory();
         m_browser->setHtml(tr("<h2>ヘルプファイルが見つかりません</h2>"
-                              "<p>ヘルプファイル「%1」が、現在のフォルダにもゲームのフォルダ"
-                              "（%2）にもありません。</p>")
+                              "<p>ヘルプファイル「%1」が、ゲームのフォルダ（%2）にありません。"
+                              "</p>")
                                .arg(QString::fromLatin1(kHelpFileName),
                                     GameFolder::shown(programFolder).toHtmlEscaped()));
         m_contents->setEnabled(false);

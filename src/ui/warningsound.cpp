@@ -40,6 +40,7 @@ struct WarningSound::Shared {
     QString path;
     bool quit = false;
     bool done = false;
+    std::uint64_t requestsDone = 0;
 };
 
 namespace {
@@ -49,8 +50,9 @@ using namespace std::chrono_literals;
 // How long the end waits for the sound thread to close its connection (a few milliseconds when
 // the server answers).
 constexpr auto kEndWait = 1s;
-// After a failed connection the next beep tries again only this much later, so that a machine
-// without a sound server does not spend every refusal on it.
+// A connection is tried at most once in this pause, after a failed one or a lost one, so that a
+// machine without a sound server, or with one that keeps failing, does not spend every refusal
+// on it.
 constexpr auto kRetryPause = 3s;
 
 // The beep's own stream on the sound server. A new beep cuts off the one playing rather than
@@ -128,11 +130,16 @@ public:
         const QByteArray digest =
             QCryptographicHash::hash(file.value.bytes, QCryptographicHash::Sha256);
         const QByteArray name = "tarvu-beep-" + digest.toHex().left(16);
-        m_ca.cancel(m_context, kBeepId);
-        const int rc = m_ca.play(m_context, kBeepId, CA_PROP_EVENT_ID, name.constData(),
-                                 CA_PROP_MEDIA_FILENAME, QFile::encodeName(path).constData(),
-                                 CA_PROP_CANBERRA_CACHE_CONTROL, "permanent", CA_PROP_MEDIA_ROLE,
-                                 "event", nullptr);
+        const QByteArray fileName = QFile::encodeName(path);
+        int rc = start(name, fileName);
+        if (rc != CA_SUCCESS) {
+            // A server that restarted (or went away) leaves the connection dead for good: every
+            // later beep would fail the same way. It is dropped and made again, as a missing
+            // server is tried again, at most once in the retry pause.
+            drop();
+            if (open())
+                rc = start(name, fileName);
+        }
         if (rc != CA_SUCCESS)
             complain(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(m_ca.strerror(rc))));
 #endif
@@ -150,10 +157,7 @@ public:
     void close() {
         stop();
 #ifndef Q_OS_WIN
-        if (m_context)
-            m_ca.destroy(m_context);
-        m_context = nullptr;
-        m_open = false;
+        drop();
 #endif
     }
 
@@ -169,12 +173,30 @@ private:
     }
 
 #ifndef Q_OS_WIN
+    // Starts the beep on the open connection, cutting off the one playing.
+    int start(const QByteArray& name, const QByteArray& fileName) {
+        m_ca.cancel(m_context, kBeepId);
+        return m_ca.play(m_context, kBeepId, CA_PROP_EVENT_ID, name.constData(),
+                         CA_PROP_MEDIA_FILENAME, fileName.constData(),
+                         CA_PROP_CANBERRA_CACHE_CONTROL, "permanent", CA_PROP_MEDIA_ROLE, "event",
+                         nullptr);
+    }
+
+    void drop() {
+        if (m_context)
+            m_ca.destroy(m_context);
+        m_context = nullptr;
+        m_open = false;
+    }
+
     bool open() {
         if (m_open)
             return true;
         const auto now = std::chrono::steady_clock::now();
         if (now < m_retryAt)
             return false;
+        // Every try, whether it connects or not, holds off the next one for the retry pause.
+        m_retryAt = now + kRetryPause;
         if (!m_loaded) {
             const QString why = m_ca.load();
             if (!why.isEmpty()) {
@@ -203,7 +225,7 @@ private:
         if (rc == CA_SUCCESS)
             rc = m_ca.open(m_context);
         if (rc != CA_SUCCESS) {
-            m_retryAt = now + kRetryPause;
+            drop();
             complain(QCoreApplication::translate("tarvu::WarningSound",
                                                  "サウンドサーバーにつながりません（%1）")
                          .arg(QString::fromUtf8(m_ca.strerror(rc))));
@@ -252,6 +274,11 @@ void WarningSound::stop() {
         send(Request::Stop, QString());
 }
 
+std::uint64_t WarningSound::requestsDone() const {
+    const std::lock_guard lock(m_shared->mutex);
+    return m_shared->requestsDone;
+}
+
 void WarningSound::send(Request request, const QString& path) {
     {
         const std::lock_guard lock(m_shared->mutex);
@@ -279,6 +306,7 @@ void WarningSound::send(Request request, const QString& path) {
                     if (quit)
                         break;
                     lock.lock();
+                    ++shared->requestsDone;
                 }
                 player.close();
                 lock.lock();

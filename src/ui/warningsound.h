@@ -7,6 +7,7 @@
 // connected before the first beep.
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <thread>
 
@@ -26,6 +27,9 @@ public:
     void play(const QString& path);
     // Silences the beep. Returns at once.
     void stop();
+    // How many requests the sound thread has carried out so far. A request sent while an older
+    // one still waits replaces that one, which is then never carried out.
+    [[nodiscard]] std::uint64_t requestsDone() const;
 
 private:
     struct Shared;

@@ -3,6 +3,7 @@
 // and what the window says when it is missing.
 #include "core/formats/textio.h"
 #include "support/gamefixture.h"
+#include "ui/characterpicture.h"
 #include "ui/fonts.h"
 #include "ui/helpwindow.h"
 #include "ui/uilanguage.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -116,13 +118,14 @@ private Q_SLOTS:
     void cleanup() { QDir::setCurrent(m_startFolder); }
     void menuAsksForHelp();
     void opensTheDocumentFromTheProgramFolder();
-    void currentFolderComesFirst();
+    void currentFolderIsNotRead();
     void missingDocumentSaysSo();
     void nesting_data();
     void nesting();
     void unusableDocument_data();
     void unusableDocument();
     void picturesAreChecked();
+    void picturesBounded();
     void closingTheMainWindowStillEndsTheProgram();
     void uiLanguage_data();
     void uiLanguage();
@@ -188,20 +191,26 @@ void TestHelpWindow::opensTheDocumentFromTheProgramFolder() {
     QCOMPARE(showHelpWindow(&w, f.session->folder().dataFolder()), h);
 }
 
-void TestHelpWindow::currentFolderComesFirst() {
+// Whatever lies in the folder the game was started from is never the help: only the game's own
+// folder is looked in (the data folder of an installed game).
+void TestHelpWindow::currentFolderIsNotRead() {
     GameFixture f;
     f.copyShippedStages();
     QTemporaryDir current;
     QVERIFY(QDir::setCurrent(current.path()));
-    QFile here(QDir(current.path()).filePath(QStringLiteral("tarvu.hlp")));
-    QVERIFY(here.open(QIODevice::WriteOnly));
-    here.write("<html><body><h1>カレントフォルダのヘルプ</h1></body></html>");
-    here.close();
-    QVERIFY(QFile::copy(m_document, f.path(QStringLiteral("tarvu.hlp"))));
+    for (const char* name : {"tarvu.hlp", "tarvu_en.hlp"}) {
+        QFile here(QDir(current.path()).filePath(QString::fromLatin1(name)));
+        QVERIFY(here.open(QIODevice::WriteOnly));
+        here.write("<html><body><h1>カレントフォルダのヘルプ</h1></body></html>");
+    }
     MainWindow& w = f.start();
+    QVERIFY(findHelpFile(f.session->folder().dataFolder()).isEmpty());
+    QVERIFY(QFile::copy(m_document, f.path(QStringLiteral("tarvu.hlp"))));
     HelpWindow* h = showHelpWindow(&w, f.session->folder().dataFolder());
-    QVERIFY(document(h)->toPlainText().contains(QStringLiteral("カレントフォルダのヘルプ")));
-    QCOMPARE(findHelpFile(f.session->folder().dataFolder()), QFileInfo(here).absoluteFilePath());
+    QVERIFY(h);
+    QVERIFY(!document(h)->toPlainText().contains(QStringLiteral("カレントフォルダのヘルプ")));
+    QCOMPARE(findHelpFile(f.session->folder().dataFolder(), true),
+             QFileInfo(f.path(QStringLiteral("tarvu.hlp"))).absoluteFilePath());
 }
 
 void TestHelpWindow::missingDocumentSaysSo() {
@@ -225,28 +234,45 @@ void TestHelpWindow::nesting_data() {
     QTest::addColumn<QString>("html");
     QTest::addColumn<int>("all");
     QTest::addColumn<int>("tables");
+    QTest::addColumn<int>("elements"); // start tags of every kind
+    QTest::addColumn<int>("cells");
     QTest::newRow("flat") << QStringLiteral("<html><body><p>a<p>b<br><img src=x></body></html>")
-                          << 2 << 0;
+                          << 2 << 0 << 6 << 0;
     QTest::newRow("table in a table")
         << QStringLiteral("<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table>")
-        << 2 << 2;
+        << 2 << 2 << 6 << 2;
     QTest::newRow("tables side by side")
-        << QStringLiteral("<table><tr><td>a</table><table><tr><td>b</table>") << 1 << 1;
-    QTest::newRow("unclosed lists") << QStringLiteral("<ul><li><ul><li><ul><li>x") << 3 << 0;
-    QTest::newRow("end tags without starts") << QStringLiteral("</div></table><b>x</b>") << 1 << 0;
+        << QStringLiteral("<table><tr><td>a</table><table><tr><th>b</table>") << 1 << 1 << 6 << 2;
+    QTest::newRow("unclosed lists")
+        << QStringLiteral("<ul><li><ul><li><ul><li>x") << 3 << 0 << 6 << 0;
+    QTest::newRow("end tags without starts")
+        << QStringLiteral("</div></table><b>x</b>") << 1 << 0 << 1 << 0;
+    QTest::newRow("an end tag closes what is inside it")
+        << QStringLiteral("<div><b><i>x</div><span><u>y</u></span><b>z</b>") << 3 << 0 << 6 << 0;
+    QTest::newRow("end tags of elements not open")
+        << QStringLiteral("<b><b><b></i></i></i></b><b>x") << 3 << 0 << 4 << 0;
+    QTest::newRow("a table closed from outside")
+        << QStringLiteral("<div><table><tr><td><table><tr><td>x</div><table>") << 3 << 2 << 8 << 2;
     QTest::newRow("comments and doctype")
-        << QStringLiteral("<!DOCTYPE html><!-- <table><table> --><div>x</div>") << 1 << 0;
+        << QStringLiteral("<!DOCTYPE html><!-- <table><table> --><div>x</div>") << 1 << 0 << 1 << 0;
     QTest::newRow("upper case") << QStringLiteral("<TABLE><TR><TD><TABLE></TABLE></TABLE>") << 2
-                                << 2;
+                                << 2 << 4 << 1;
+    QTest::newRow("no closing bracket")
+        << QStringLiteral("<b><i x=1 <u y=2 <p") << 3 << 0 << 4 << 0;
+    QTest::newRow("self-closing") << QStringLiteral("<div/><span/><b>x</b>") << 1 << 0 << 3 << 0;
 }
 
 void TestHelpWindow::nesting() {
     QFETCH(QString, html);
     QFETCH(int, all);
     QFETCH(int, tables);
+    QFETCH(int, elements);
+    QFETCH(int, cells);
     const HtmlNesting n = htmlNesting(html);
     QCOMPARE(n.all, all);
     QCOMPARE(n.tables, tables);
+    QCOMPARE(n.elements, qsizetype(elements));
+    QCOMPARE(n.cells, qsizetype(cells));
 }
 
 // A help file that would hang or crash the viewer is not opened: an "エラー" box names it and
@@ -257,6 +283,12 @@ void TestHelpWindow::unusableDocument_data() {
     QTest::newRow("deeply nested tables") << QStringLiteral("tables") << QStringLiteral("表が深く");
     QTest::newRow("deeply nested lists") << QStringLiteral("lists") << QStringLiteral("要素が深く");
     QTest::newRow("too large") << QStringLiteral("large") << QStringLiteral("大きすぎます");
+    // Within the file's size limit, but more than the window lays out.
+    QTest::newRow("too long") << QStringLiteral("long") << QStringLiteral("文書が長すぎます");
+    QTest::newRow("too many elements")
+        << QStringLiteral("elements") << QStringLiteral("要素が多すぎます");
+    QTest::newRow("too many cells")
+        << QStringLiteral("cells") << QStringLiteral("セルが多すぎます");
     QTest::newRow("a folder") << QStringLiteral("folder")
                               << QStringLiteral("通常のファイルではありません");
 #ifdef Q_OS_UNIX
@@ -279,6 +311,19 @@ void TestHelpWindow::unusableDocument() {
         QFile d(path);
         QVERIFY(d.open(QIODevice::WriteOnly));
         d.write(("<html><body>" + open.repeated(3000) + "x</body></html>").toUtf8());
+    } else if (kind == u"long" || kind == u"elements" || kind == u"cells") {
+        QString body;
+        if (kind == u"long")
+            body = QStringLiteral("<p>") + QString(kMaxHelpCharacters, u'x');
+        else if (kind == u"elements")
+            body = QStringLiteral("<br>").repeated(kMaxHelpElements);
+        else
+            body = QStringLiteral("<table><tr>") + QStringLiteral("<td>x").repeated(kMaxHelpCells) +
+                   QStringLiteral("<td>y</table>");
+        QFile d(path);
+        QVERIFY(d.open(QIODevice::WriteOnly));
+        d.write(("<html><body>" + body + "</body></html>").toUtf8());
+        QVERIFY(d.size() < kHelpFileLimit);
     } else if (kind == u"large") {
         QFile d(path);
         QVERIFY(d.open(QIODevice::WriteOnly));
@@ -317,11 +362,59 @@ void TestHelpWindow::picturesAreChecked() {
 #endif
     HelpBrowser b;
     b.setSource(QUrl::fromLocalFile(doc)); // returns: the pipe is never opened
-    QVERIFY(!b.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("ok.png")))
-                 .toByteArray()
-                 .isEmpty());
+    QCOMPARE(b.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("ok.png")))
+                 .value<QImage>()
+                 .size(),
+             QSize(8, 8));
     QVERIFY(
         !b.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pipe.png"))).isValid());
+}
+
+// A picture is decoded only when its header says it is within the character picture's sides,
+// and a document's pictures together within their budget: one large picture named many times
+// over (each name with its own query, so that none is taken from the cache) stops at the budget.
+void TestHelpWindow::picturesBounded() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString doc = dir.filePath(QStringLiteral("tarvu.hlp"));
+    QFile d(doc);
+    QVERIFY(d.open(QIODevice::WriteOnly));
+    d.write("<html><body><p>pictures</p></body></html>");
+    d.close();
+    QVERIFY(!test::writePicture(dir.filePath(QStringLiteral("huge.png")), {2000, 2000}, Qt::red)
+                 .isEmpty());
+    QVERIFY(!test::writePicture(dir.filePath(QStringLiteral("wide.png")), {4000, 10}, Qt::red)
+                 .isEmpty());
+    QVERIFY(!test::writePicture(dir.filePath(QStringLiteral("big.png")),
+                                {kMaxPictureSide, kMaxPictureSide}, Qt::blue)
+                 .isEmpty());
+    HelpBrowser b;
+    b.setSource(QUrl::fromLocalFile(doc));
+    for (const char* name : {"huge.png", "wide.png"})
+        QVERIFY2(!b.loadResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(name)))
+                      .isValid(),
+                 name);
+    QCOMPARE(b.pictureBytes(), 0);
+    const qint64 one = qint64(kMaxPictureSide) * kMaxPictureSide * 4;
+    const int fit = int(kHelpPictureBudget / one);
+    int decoded = 0;
+    for (int i = 0; i < fit + 5; ++i) {
+        const QUrl name(QStringLiteral("big.png?%1").arg(i));
+        if (b.loadResource(QTextDocument::ImageResource, name).value<QImage>().width() ==
+            kMaxPictureSide)
+            ++decoded;
+    }
+    QCOMPARE(decoded, fit);
+    QVERIFY(b.pictureBytes() <= kHelpPictureBudget);
+    // Another document starts its own budget.
+    const QString other = dir.filePath(QStringLiteral("other.hlp"));
+    QVERIFY(QFile::copy(doc, other));
+    b.setSource(QUrl::fromLocalFile(other));
+    QCOMPARE(b.pictureBytes(), 0);
+    QCOMPARE(b.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("big.png?x")))
+                 .value<QImage>()
+                 .width(),
+             kMaxPictureSide);
 }
 
 void TestHelpWindow::closingTheMainWindowStillEndsTheProgram() {
@@ -380,7 +473,7 @@ void TestHelpWindow::documentForTheLanguage_data() {
     QTest::addColumn<bool>("japanese");
     QTest::addColumn<QStringList>("inCurrent"); // the documents in the current folder
     QTest::addColumn<QStringList>("inProgram"); // and in the program folder
-    QTest::addColumn<QString>("expected");      // "current/NAME", "program/NAME" or empty
+    QTest::addColumn<QString>("expected");      // "program/NAME" or empty
     const QString ja = QStringLiteral("tarvu.hlp");
     const QString en = QStringLiteral("tarvu_en.hlp");
     QTest::newRow("English, both shipped")
@@ -389,8 +482,12 @@ void TestHelpWindow::documentForTheLanguage_data() {
         << true << QStringList() << QStringList{ja, en} << "program/" + ja;
     QTest::newRow("English, only the Japanese shipped")
         << false << QStringList() << QStringList{ja} << "program/" + ja;
-    QTest::newRow("English, the current folder first")
-        << false << QStringList{en} << QStringList{ja, en} << "current/" + en;
+    QTest::newRow("English, never the current folder")
+        << false << QStringList{en} << QStringList{ja, en} << "program/" + en;
+    QTest::newRow("English, only in the current folder")
+        << false << QStringList{ja, en} << QStringList() << QString();
+    QTest::newRow("Japanese, only in the current folder")
+        << true << QStringList{ja} << QStringList() << QString();
     QTest::newRow("English beats the Japanese in the current folder")
         << false << QStringList{ja} << QStringList{en} << "program/" + en;
     QTest::newRow("Japanese ignores an English document")
@@ -414,9 +511,7 @@ void TestHelpWindow::documentForTheLanguage() {
         QVERIFY(QFile::copy(m_document, QDir(program.path()).filePath(name)));
     QVERIFY(QDir::setCurrent(current.path()));
     QString want;
-    if (expected.startsWith(u"current/"))
-        want = QDir(current.path()).filePath(expected.mid(8));
-    else if (expected.startsWith(u"program/"))
+    if (expected.startsWith(u"program/"))
         want = QDir(program.path()).filePath(expected.mid(8));
     const QString found = findHelpFile(program.path() + u'/', japanese);
     QCOMPARE(found.isEmpty() ? QString() : QFileInfo(found).canonicalFilePath(),

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void opensWithIconFile();
     void optionClicks();
     void preview();
+    void previewOfATooLargePicture_data();
+    void previewOfATooLargePicture();
     void ok_data();
     void ok();
     void okWithAFailingStore_data();
@@ -268,6 +270,54 @@ void TestSettingsDialog::preview() {
     QCOMPARE(f.platform.messages[0].text, QStringLiteral("指定のファイルは存在しません。"));
     QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
     QVERIFY(!f.platform.messages[0].yesNo);
+    QVERIFY(d->isVisible());
+    QVERIFY(f.store.writes.empty());
+}
+
+// A picture past the decoder's bounds previews as nothing, and one box names the file and says
+// why: the player is never left with an empty preview and no word.
+void TestSettingsDialog::previewOfATooLargePicture_data() {
+    using namespace Qt::StringLiterals;
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a 2000 x 2000 PNG") << u"large.png"_s;
+    QTest::newRow("an icon of a 2000 x 2000 PNG") << u"large.ico"_s;
+}
+
+void TestSettingsDialog::previewOfATooLargePicture() {
+    using namespace Qt::StringLiterals;
+    QFETCH(QString, name);
+    GameFixture f;
+    const QString png = test::writePicture(f.path(u"large.png"_s), {2000, 2000}, kRed);
+    QVERIFY(!png.isEmpty());
+    if (name.endsWith(u".ico")) {
+        // One directory entry (its sizes say 256 x 256, as icon files do for anything larger)
+        // holding the PNG: the picture's own header tells its real size.
+        QFile in(png);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray image = in.readAll();
+        QByteArray ico("\0\0\1\0\1\0", 6);
+        ico += QByteArray("\0\0\0\0\1\0\x20\0", 8);
+        const auto le32 = [](quint32 v) {
+            const char bytes[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff),
+                                   char(v >> 24)};
+            return QByteArray(bytes, 4);
+        };
+        ico += le32(quint32(image.size())) + le32(22) + image;
+        QFile out(f.path(name));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(ico), ico.size());
+    }
+    auto d = open(f, test::writePicture(f.path(u"small.png"_s), {16, 16}, kRed));
+    const Parts p(*d);
+    QVERIFY(!p.preview->pixmap().isNull());
+    p.file->setText(f.path(name));
+    p.previewButton->click();
+    QVERIFY(p.preview->pixmap().isNull());
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f.platform.messages[0].title, u"エラー"_s);
+    const QString text = f.platform.messages[0].text;
+    QVERIFY2(text.contains(name) && text.contains(u"大きすぎ"_s) && text.contains(u"2000"_s),
+             qPrintable(text));
     QVERIFY(d->isVisible());
     QVERIFY(f.store.writes.empty());
 }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdint>
 #include <mutex>
 
 using namespace tarvu;
@@ -102,9 +103,13 @@ void TstWarningSound::missingFileIsQuiet() {
     const QtMessageHandler previous = qInstallMessageHandler(keepLog);
     {
         WarningSound sound;
-        for (int i = 0; i < 20; ++i)
+        // Each one carried out before the next is sent: the sound thread keeps only the newest
+        // request, so a burst would be one play of the missing file at most.
+        for (int i = 0; i < 5; ++i) {
             sound.play(m_dir.filePath(QStringLiteral("missing.wav")));
-        // Requests are taken in order, so once this one is answered the others have been.
+            QTRY_COMPARE(sound.requestsDone(), std::uint64_t(i + 1));
+        }
+        // The first line the log gets is this one's: none came before it.
         sound.play(m_dir.filePath(QStringLiteral("damaged.wav")));
         QTRY_VERIFY(!log().isEmpty());
     }

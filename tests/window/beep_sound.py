@@ -2,9 +2,10 @@
 """The warning sound of the real program, recorded through a private PulseAudio server with a null
 sink and counted beep by beep: every refused move gives exactly one beep onset, 12 refusals
 0.8 s apart and 10 refusals 2 s apart alike, and through PipeWire's PulseAudio service too; with
-the sound switched off there is none. Without a sound server, and with one that hangs, the game
-plays on: a move right after refusals is done on time, and Esc still ends the program with the
-moves saved."""
+the sound switched off there is none. Refusals faster than the tone lasts cut each other off, so a
+burst is never louder than one beep; after the sound server restarts, the beeps come back. Without
+a sound server, and with one that hangs, the game plays on: a move right after refusals is done on
+time, and Esc still ends the program, within a few seconds, with the moves saved."""
 import array
 import os
 import signal
@@ -18,6 +19,11 @@ import realwin
 STAGE = "12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12"
 RATE = 44100
 YELLOW = (255, 255, 0)
+# How long the program may take to end after Esc. The end waits at most 1 s for a hung sound
+# server, so this only catches an end that waits for it much longer, or for good.
+EXIT_BOUND = 5.0
+# The connection to the sound server is tried again at most this often (seconds).
+RETRY_PAUSE = 3.0
 
 
 class Pulse:
@@ -217,10 +223,14 @@ def plays_on(failures, hung):
         g.key("Up", "Right", "Escape", pause=0.5)
         t0 = time.time()
         rc = g.wait_exit()
+        took = time.time() - t0 + 0.5
         if rc != 0:
             failures.append("%s, Esc did not end the program (exit code %r)" % (what, rc))
         else:
-            print("%s: the program ended %.2f s after Esc" % (what, time.time() - t0 + 0.5))
+            print("%s: the program ended %.2f s after Esc" % (what, took))
+            if took > EXIT_BOUND:
+                failures.append("%s, the program took %.2f s to end after Esc (at most %.0f s)"
+                                % (what, took, EXIT_BOUND))
             with open(os.path.join(g.folder, "tarvu.bku"), "rb") as f:
                 saved = f.read()
             if not (saved.startswith(b"1,2,") and b'"RR"' in saved):
@@ -229,6 +239,78 @@ def plays_on(failures, hung):
         g.stop()
         with open(os.path.join(g.tmp, "game.log"), errors="replace") as f:
             return f.read()
+    finally:
+        g.stop()
+        if pulse is not None:
+            pulse.close()
+        g.close()
+
+
+def peak(s, start, end):
+    """The loudest sample between two times (s) of a recording."""
+    part = s[int(start * RATE):int(end * RATE)]
+    return max((abs(v) for v in part), default=0)
+
+
+def burst_peaks(failures):
+    """One refusal alone, then a burst of refusals 50 ms apart, shorter than the tone (about
+    0.11 s of the 0.37 s file is sound): each new beep must cut off the one playing, so the burst
+    is no louder than the lone beep. Beeps that sounded over each other would add up. Returns the
+    lone beep's peak and the burst's, of full scale."""
+    g = new_game()
+    pulse = None
+    try:
+        write_settings(g, beep_off=False)
+        g.start_x()
+        pulse = Pulse(g)
+        pulse.start()
+        g.extra_env["PULSE_SERVER"] = pulse.env["PULSE_SERVER"]
+        g.start()
+        g.key("Up", pause=0.8)  # the connection is made and the sound uploaded
+        wav = os.path.join(g.tmp, "burst.wav")
+        pulse.record(wav)
+        g.key("Up", pause=1.0)
+        g.xdo("key", "--delay", "50", *(["Up"] * 10))
+        pulse.stop_recording()
+        found = onsets(wav)
+        if not found:
+            failures.append("the lone beep before the burst was not heard")
+            return 0.0, 0.0
+        s = samples(wav)
+        lone = peak(s, found[0], found[0] + 0.5)
+        burst = peak(s, found[0] + 0.7, len(s) / RATE)
+        return lone / 32768, burst / 32768
+    finally:
+        g.stop()
+        if pulse is not None:
+            pulse.close()
+        g.close()
+
+
+def beeps_after_restart(presses):
+    """Refusals through a sound server that then restarts (the same socket, a new process, as
+    after a desktop's sound server restarts); returns the onsets of refusals 0.8 s apart after
+    the restart. The retry pause has passed since the game's first connection."""
+    g = new_game()
+    pulse = None
+    try:
+        write_settings(g, beep_off=False)
+        g.start_x()
+        pulse = Pulse(g)
+        pulse.start()
+        g.extra_env["PULSE_SERVER"] = pulse.env["PULSE_SERVER"]
+        g.start()
+        connected = time.time()
+        g.key("Up", "Up", pause=0.8)
+        pulse.close()
+        pulse = Pulse(g)
+        pulse.start()
+        wav = os.path.join(g.tmp, "after-restart.wav")
+        pulse.record(wav)
+        time.sleep(max(0.0, connected + RETRY_PAUSE + 0.5 - time.time()))
+        g.key(*(["Up"] * presses), pause=0.8)
+        pulse.stop_recording()
+        return onsets(wav)
     finally:
         g.stop()
         if pulse is not None:
@@ -256,6 +338,20 @@ def main():
         len(found), ", ".join("%.2f" % t for t in found)))
     if len(found) != 12:
         failures.append("12 refusals 0.8 s apart through PipeWire gave %d beeps" % len(found))
+    lone, burst = burst_peaks(failures)
+    print("a lone beep peaks at %.3f of full scale, ten refusals 50 ms apart at %.3f"
+          % (lone, burst))
+    if burst < 0.5 * lone:
+        failures.append("the burst of refusals was not heard (peak %.3f, a lone beep %.3f)"
+                        % (burst, lone))
+    elif burst > 1.15 * lone:
+        failures.append("refusals in a burst sounded over each other: peak %.3f, a lone beep %.3f"
+                        % (burst, lone))
+    found = beeps_after_restart(6)
+    print("6 refusals 0.8 s apart after the sound server restarted: %d beep onsets at %s s" % (
+        len(found), ", ".join("%.2f" % t for t in found)))
+    if len(found) != 6:
+        failures.append("6 refusals after the sound server restarted gave %d beeps" % len(found))
     found = count_beeps(5, 0.8, beep_off=True)
     print("5 refusals with the sound switched off: %d beep onsets" % len(found))
     if found:
