@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/settings.h"
 
+#include "core/gamefolder.h"
+
 #include "core/formats/inifile.h"
 #include "core/formats/textio.h"
 
@@ -40,12 +42,15 @@ QString userIniPath() {
 #ifdef Q_OS_WIN
     return {};
 #else
-    // The configuration base folder; a relative XDG_CONFIG_HOME is no base folder at all and is
-    // ignored, as a relative XDG_DATA_HOME is.
+    // The configuration base folder. A relative XDG_CONFIG_HOME is ignored, as a relative
+    // XDG_DATA_HOME is, and the home folder follows the same rule as the player's data folder:
+    // a relative or missing HOME would otherwise put the settings under whatever folder the
+    // game was started from.
     const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString base = !xdg.isEmpty() && QDir::isAbsolutePath(xdg)
-                             ? xdg
-                             : QDir::homePath() + QStringLiteral("/.config");
+    const QString base =
+        !xdg.isEmpty() && QDir::isAbsolutePath(xdg)
+            ? xdg
+            : GameFolder::homeFolder(qEnvironmentVariable("HOME")) + QStringLiteral("/.config");
     return QDir::cleanPath(base + QStringLiteral("/tarvu/tarvu.conf"));
 #endif
 }

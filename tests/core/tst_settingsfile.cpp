@@ -14,6 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace tarvu;
 
@@ -225,18 +230,28 @@ void TestSettingsFile::fileAtTheSizeLimit() {
 }
 
 void TestSettingsFile::configFolder_data() {
+    QTest::addColumn<QString>("home");          // "<abs>" for the test's own home folder
     QTest::addColumn<QString>("xdgConfigHome"); // "<abs>" for an absolute folder in the test's
-    QTest::addColumn<QString>("expected");      // relative to the test's folder
-    QTest::newRow("unset") << QString() << u"home/.config/tarvu/tarvu.conf"_s;
-    QTest::newRow("absolute") << u"<abs>"_s << u"config/tarvu/tarvu.conf"_s;
-    QTest::newRow("relative, ignored") << u"config"_s << u"home/.config/tarvu/tarvu.conf"_s;
-    QTest::newRow("dot, ignored") << u"."_s << u"home/.config/tarvu/tarvu.conf"_s;
+    QTest::addColumn<QString>("expected");      // relative to the test's folder; "<account>/"
+                                                // for the account's home in the password file
+    const QString abs = u"<abs>"_s;
+    QTest::newRow("unset") << abs << QString() << u"home/.config/tarvu/tarvu.conf"_s;
+    QTest::newRow("absolute") << abs << abs << u"config/tarvu/tarvu.conf"_s;
+    QTest::newRow("relative, ignored") << abs << u"config"_s << u"home/.config/tarvu/tarvu.conf"_s;
+    QTest::newRow("dot, ignored") << abs << u"."_s << u"home/.config/tarvu/tarvu.conf"_s;
+    QTest::newRow("relative home")
+        << u"relhome"_s << QString() << u"<account>/.config/tarvu/tarvu.conf"_s;
+    QTest::newRow("home unset") << QString() << QString()
+                                << u"<account>/.config/tarvu/tarvu.conf"_s;
+    QTest::newRow("relative home, absolute XDG")
+        << u"relhome"_s << abs << u"config/tarvu/tarvu.conf"_s;
 }
 
 void TestSettingsFile::configFolder() {
 #ifdef Q_OS_WIN
     QSKIP("the registry on Windows");
 #else
+    QFETCH(QString, home);
     QFETCH(QString, xdgConfigHome);
     QFETCH(QString, expected);
     QTemporaryDir dir;
@@ -244,7 +259,10 @@ void TestSettingsFile::configFolder() {
     const QByteArray oldHome = qgetenv("HOME");
     const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
     const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-    qputenv("HOME", QFile::encodeName(dir.filePath(u"home"_s)));
+    if (home.isEmpty())
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", QFile::encodeName(home == u"<abs>" ? dir.filePath(u"home"_s) : home));
     if (xdgConfigHome.isEmpty())
         qunsetenv("XDG_CONFIG_HOME");
     else
@@ -261,7 +279,14 @@ void TestSettingsFile::configFolder() {
         qputenv("XDG_CONFIG_HOME", oldXdg);
     else
         qunsetenv("XDG_CONFIG_HOME");
-    QCOMPARE(location, QDir::toNativeSeparators(dir.filePath(expected)));
+    if (expected.startsWith(u"<account>/")) {
+        const passwd* account = ::getpwuid(::geteuid());
+        QVERIFY(account && account->pw_dir);
+        expected = QDir::cleanPath(QFile::decodeName(account->pw_dir) + expected.mid(9));
+        QCOMPARE(location, expected);
+    } else {
+        QCOMPARE(location, QDir::toNativeSeparators(dir.filePath(expected)));
+    }
 #endif
 }
 
