@@ -31,6 +31,8 @@ case "$mode" in
       git python3
       xvfb xdotool imagemagick x11-utils openbox wmctrl
       pulseaudio pulseaudio-utils sox pipewire pipewire-pulse wireplumber dbus-daemon
+      # The screen reader test: the AT-SPI bus and its Python client, as Orca reads it.
+      at-spi2-core python3-pyatspi
       clang libclang-rt-14-dev clang-format clang-tidy libbenchmark-dev
       dpkg-dev lintian desktop-file-utils appstream man-db
     )

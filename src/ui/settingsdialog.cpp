@@ -45,8 +45,11 @@ SettingsDialog::SettingsDialog(const Choice& current, Platform& platform, QWidge
         return b;
     };
 
-    addLabel(this, {"playerNameLabel", {12, 15}, tr("プレイヤー名：")});
+    QLabel* nameLabel = addLabel(this, {"playerNameLabel", {12, 15}, tr("プレイヤー名：")});
     m_name = new QLineEdit(this);
+    // The label names the field for a screen reader; its text has no shortcut, so nothing else
+    // changes.
+    nameLabel->setBuddy(m_name);
     m_name->setMaxLength(int(kMaxNameLength));
     m_name->setObjectName(QStringLiteral("playerName"));
     m_name->setGeometry(96, 12, 115, 18);
@@ -64,8 +67,9 @@ SettingsDialog::SettingsDialog(const Choice& current, Platform& platform, QWidge
         tr("外部ファイル（アイコンファイル）からキャラクタをロードします。"), character);
     m_fromFile->setObjectName(QStringLiteral("characterFromFile"));
     m_fromFile->setGeometry(12, 36, 349, 19);
-    addLabel(character, {"fileLabel", {30, 63}, tr("ファイル：")});
+    QLabel* fileLabel = addLabel(character, {"fileLabel", {30, 63}, tr("ファイル：")});
     m_file = new QLineEdit(character);
+    fileLabel->setBuddy(m_file);
     m_file->setObjectName(QStringLiteral("characterFile"));
     m_file->setGeometry(78, 60, 223, 18);
     m_browse = button(character, "browse", tr("参照"), {312, 60, 43, 19});

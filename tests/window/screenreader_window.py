@@ -37,6 +37,8 @@ LANGUAGES = {
         "menus": {"retry": ("ファイル", "やり直し"), "choose": ("ファイル", "任意の面へ"),
                   "replay": ("再現", "開始"), "next": ("ファイル", "次の面へ")},
         "question": "現在の面をクリアしてよいですか？",
+        "settings": "設定", "player name": "プレイヤー名：",
+        "version": ("ヘルプ", "バージョン"), "version close": "閉じる",
         "stage list": " 面の読み込み",
     },
     "en": {
@@ -57,6 +59,8 @@ LANGUAGES = {
         "menus": {"retry": ("File", "Retry"), "choose": ("File", "Choose a stage"),
                   "replay": ("Replay", "Start"), "next": ("File", "Next stage")},
         "question": None,
+        "settings": "Settings", "player name": "Player name:",
+        "version": ("Help", "Version"), "version close": "Close",
         "stage list": " Choose a stage",
     },
 }
@@ -75,10 +79,10 @@ def cell_names(lang, types, character):
     return names
 
 
-def run_command(g, bus, title, item):
+def run_command(g, bus, title, item=None):
     """Runs a menu command with the keys, as a blind player does: Alt, then Right to the title,
     Return, then Down to the item and Return, each step once the screen reader has been told
-    where the focus went."""
+    where the focus went. Without an item the title is the command."""
     def step(key):
         seen = len(bus.focused())
         g.xdo("key", key)
@@ -92,6 +96,9 @@ def run_command(g, bus, title, item):
         if name == title:
             break
         name = step("Right")
+    if item is None:
+        g.xdo("key", "Return")
+        return
     name = step("Return")
     for _ in range(10):
         if name == item:
@@ -217,6 +224,40 @@ def play(bus, code, check):
         g.window_gone("確　認" if code == "ja" else "Confirm", timeout=5)
         check(bus.notifications()[heard:] == [],
               "%s: No said %r" % (code, bus.notifications()[heard:]))
+
+        # The settings: the focus on the player's name, named by its label. No button is the
+        # default there (Enter presses only the button with the focus), and a screen reader is
+        # told none; Tab reaches Cancel.
+        focus_seen = len(bus.focused())
+        run_command(g, bus, lang["settings"])
+        check(bus.wait(lambda: any(f.getRole() in (at.ROLE_TEXT, at.ROLE_ENTRY)
+                                   and f.name == lang["player name"]
+                                   for f in bus.focused()[focus_seen:])),
+              "%s: the settings' name field was not read as %r (%r)"
+              % (code, lang["player name"], [f.name for f in bus.focused()[focus_seen:]]))
+        dialog = bus.find(app, at.ROLE_DIALOG)
+        buttons = at.utils.findAllDescendants(dialog, lambda o: o.getRole() == at.ROLE_PUSH_BUTTON) \
+            if dialog else []
+        check(buttons and not any(b.getState().contains(at.STATE_IS_DEFAULT) for b in buttons),
+              "%s: the settings are said to have a default button" % code)
+        for _ in range(15):
+            if bus.focused()[-1].name == "Cancel":
+                break
+            seen = len(bus.focused())
+            g.xdo("key", "Tab")
+            bus.wait(lambda: len(bus.focused()) > seen, timeout=5)
+        check(bus.focused()[-1].name == "Cancel", "%s: Tab did not reach Cancel" % code)
+        g.xdo("key", "Return")
+
+        # The version dialog: the focus on its default button.
+        focus_seen = len(bus.focused())
+        run_command(g, bus, *lang["version"])
+        check(bus.wait(lambda: any(f.getRole() == at.ROLE_PUSH_BUTTON
+                                   and f.name == lang["version close"]
+                                   and f.getState().contains(at.STATE_IS_DEFAULT)
+                                   for f in bus.focused()[focus_seen:])),
+              "%s: the version dialog's default button did not have the focus" % code)
+        g.xdo("key", "Return")
     finally:
         g.close(keep=len(check.failures) > failed_before)
         del bus.events[:]
