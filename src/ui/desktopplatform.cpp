@@ -23,13 +23,16 @@ namespace tarvu {
 
 // The name for an owner the system does not know. It becomes the player's name in the settings
 // and the record files, which read the same in every language, so it is not translated.
-QString ownerNameFromGecos(const char* gecos) {
-    QString unknown = QStringLiteral("不明");
-    if (!gecos)
-        return unknown;
-    // The comment field is "full name,room,work phone,home phone,other".
-    const QString full = QString::fromLocal8Bit(gecos).section(u',', 0, 0);
-    return full.isEmpty() ? unknown : full;
+QString ownerNameFromAccount(const char* gecos, const char* login) {
+    // The comment field is "full name,room,work phone,home phone,other". Accounts made by
+    // useradd leave it empty; the login name then says who plays better than no name.
+    const QString full = gecos ? QString::fromLocal8Bit(gecos).section(u',', 0, 0) : QString();
+    if (!full.trimmed().isEmpty())
+        return full;
+    const QString name = login ? QString::fromLocal8Bit(login) : QString();
+    if (!name.trimmed().isEmpty())
+        return name;
+    return QStringLiteral("不明");
 }
 
 QString accountOwnerName() {
@@ -58,7 +61,7 @@ QString accountOwnerName() {
     return result;
 #else
     const passwd* pw = getpwuid(getuid());
-    return ownerNameFromGecos(pw ? pw->pw_gecos : nullptr);
+    return ownerNameFromAccount(pw ? pw->pw_gecos : nullptr, pw ? pw->pw_name : nullptr);
 #endif
 }
 

@@ -9,10 +9,11 @@ namespace tarvu {
 
 std::unique_ptr<Platform> makeDesktopPlatform();
 
-// The owner name: on Windows the registered owner, elsewhere the account's full name; "不明"
-// when there is none.
+// The owner name: on Windows the registered owner, elsewhere the account's full name or, when
+// it has none, its login name; "不明" when there is neither.
 QString accountOwnerName();
-// The full name in a passwd comment field (its first comma-separated part), or "不明".
-QString ownerNameFromGecos(const char* gecos);
+// The full name in a passwd comment field (its first comma-separated part); when that is empty,
+// the login name; when both are, "不明".
+QString ownerNameFromAccount(const char* gecos, const char* login);
 
 } // namespace tarvu

@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/labels.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -60,6 +61,16 @@ StageDialog::StageDialog(const RecordTable& records, const GameFolder& folder, Q
             [this](QListWidgetItem*) { choose(qMax(0, m_list->currentRow())); });
     connect(ok, &QPushButton::clicked, this, [this] { choose(m_clicked); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void StageDialog::keyPressEvent(QKeyEvent* event) {
+    // QDialog takes Esc for Cancel; this list was never closed that way, and a player who presses
+    // Esc out of habit keeps the list in front of them.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void StageDialog::choose(int line) {

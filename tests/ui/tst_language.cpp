@@ -149,27 +149,41 @@ void TestLanguage::initTestCase() {
 }
 
 void TestLanguage::choice_data() {
+    // The languages as Qt lists them, and the locale's name as LC_ALL, LC_MESSAGES or LANG says it.
     QTest::addColumn<QStringList>("languages");
-    QTest::addColumn<bool>("cLocale");
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<UiLanguage>("language");
     const auto ja = UiLanguage::Japanese;
     const auto en = UiLanguage::English;
-    QTest::newRow("Japan") << QStringList{u"ja-JP"_qs, u"ja-Jpan-JP"_qs, u"ja"_qs} << false << ja;
-    QTest::newRow("LANGUAGE=ja") << QStringList{u"ja"_qs, u"ja-Jpan-JP"_qs} << false << ja;
-    QTest::newRow("C") << QStringList{u"C"_qs} << true << ja;
-    QTest::newRow("LANGUAGE=en under C") << QStringList{u"en"_qs} << true << ja;
-    QTest::newRow("nothing said") << QStringList{} << false << ja;
-    QTest::newRow("United States") << QStringList{u"en-US"_qs, u"en"_qs} << false << en;
-    QTest::newRow("Germany") << QStringList{u"de-DE"_qs, u"de"_qs} << false << en;
-    QTest::newRow("English before Japanese") << QStringList{u"en"_qs, u"ja"_qs} << false << en;
-    QTest::newRow("Jamaican, not Japanese") << QStringList{u"jam"_qs} << false << en;
+    const QStringList english{u"en"_qs, u"en-Latn-US"_qs, u"en-US"_qs};
+    QTest::newRow("Japan") << QStringList{u"ja-JP"_qs, u"ja-Jpan-JP"_qs, u"ja"_qs}
+                           << u"ja_JP.UTF-8"_qs << ja;
+    QTest::newRow("LANGUAGE=ja") << QStringList{u"ja"_qs, u"ja-Jpan-JP"_qs} << u"en_US.UTF-8"_qs
+                                 << ja;
+    QTest::newRow("C") << QStringList{u"C"_qs} << u"C"_qs << ja;
+    QTest::newRow("LANGUAGE=en under C") << english << u"C"_qs << ja;
+    QTest::newRow("LANGUAGE=en under POSIX") << english << u"POSIX"_qs << ja;
+    QTest::newRow("LANGUAGE=en under C.UTF-8") << english << u"C.UTF-8"_qs << ja;
+    QTest::newRow("LANGUAGE=en_US:en under C.UTF-8")
+        << QStringList{u"en-US"_qs, u"en-Latn-US"_qs, u"en"_qs} << u"C.UTF-8"_qs << ja;
+    QTest::newRow("LANGUAGE=en under C.utf8") << english << u"C.utf8"_qs << ja;
+    QTest::newRow("LANGUAGE=en under C.ISO-8859-1") << english << u"C.ISO-8859-1"_qs << ja;
+    QTest::newRow("LANGUAGE=en under C@euro") << english << u"C@euro"_qs << ja;
+    QTest::newRow("LANGUAGE=en, no locale set") << english << QString() << ja;
+    QTest::newRow("nothing said") << QStringList{} << u"en_US.UTF-8"_qs << ja;
+    QTest::newRow("United States") << QStringList{u"en-US"_qs, u"en"_qs} << u"en_US.UTF-8"_qs << en;
+    QTest::newRow("Germany") << QStringList{u"de-DE"_qs, u"de"_qs} << u"de_DE.UTF-8"_qs << en;
+    QTest::newRow("Welsh, not C") << QStringList{u"cy-GB"_qs, u"cy"_qs} << u"cy_GB.UTF-8"_qs << en;
+    QTest::newRow("English before Japanese")
+        << QStringList{u"en"_qs, u"ja"_qs} << u"ja_JP.UTF-8"_qs << en;
+    QTest::newRow("Jamaican, not Japanese") << QStringList{u"jam"_qs} << u"en_JM.UTF-8"_qs << en;
 }
 
 void TestLanguage::choice() {
     QFETCH(QStringList, languages);
-    QFETCH(bool, cLocale);
+    QFETCH(QString, locale);
     QFETCH(UiLanguage, language);
-    QCOMPARE(japaneseUi(languages, cLocale), language == UiLanguage::Japanese);
+    QCOMPARE(japaneseUi(languages, isCLocaleName(locale)), language == UiLanguage::Japanese);
 }
 
 // Opens every window and dialog, and runs the commands whose boxes a player meets first; then
