@@ -315,8 +315,10 @@ void TestStartup::offScreenPositionMovedOntoPrimary_data() {
     QTest::addColumn<QPoint>("stored"); // pixels
     QTest::addColumn<bool>("kept");
     const QRect s = QGuiApplication::primaryScreen()->geometry();
-    QTest::newRow("on screen") << QPoint(40, 30) << true;
-    QTest::newRow("title bar partly on screen") << QPoint(s.right() - 60, 10) << true;
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("inside the free area") << QPoint(a.x() + 40, a.y() + 30) << true;
+    // Partly off the screen is moved in (tst_mainwindow's frameOntoAScreen has the cases); off
+    // every screen goes to the primary screen's corner.
     QTest::newRow("far left") << QPoint(-5000, 10) << false;
     QTest::newRow("far right") << QPoint(s.right() + 10, 10) << false;
     QTest::newRow("below") << QPoint(20, s.bottom() + 50) << false;
