@@ -8,6 +8,7 @@
 #include "ui/platform.h"
 #include "ui/programicon.h"
 #include "ui/stagedialog.h"
+#include "ui/uilanguage.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -76,7 +77,10 @@ QPoint frameCornerOnScreens(const QRect& frame, const QList<QRect>& freeAreas,
 MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     : QMainWindow(parent), m_session(session), m_platform(platform) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral(" Tarvu for Windows"));
+    // The Japanese caption keeps its leading blank; an English title has none, as taskbars and
+    // window lists show it.
+    setWindowTitle(uiLanguageIsJapanese() ? QStringLiteral(" Tarvu for Windows")
+                                          : QStringLiteral("Tarvu for Windows"));
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

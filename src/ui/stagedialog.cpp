@@ -35,12 +35,12 @@ StageDialog::StageDialog(const RecordTable& records, const GameFolder& folder, Q
     m_list->setUniformItemSizes(true);
 
     const QFont buttonFont = proportionalGothic(9.75);
-    auto* ok = new QPushButton(QStringLiteral("O K"), this);
+    auto* ok = new QPushButton(tr("O K"), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setFont(buttonFont);
     ok->setGeometry(96, 198, 79, 31);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setFont(buttonFont);
     cancel->setGeometry(186, 198, 79, 31);

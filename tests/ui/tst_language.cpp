@@ -268,46 +268,53 @@ void TestLanguage::everyWindowInTheLanguage() {
         QString english;
     };
     const Expected expected[] = {
+        {"main/windowTitle", u" Tarvu for Windows"_qs, u"Tarvu for Windows"_qs},
         {"menu/0", u"ファイル"_qs, u"File"_qs},
-        {"menu/chooseStage", u"任意の面へ"_qs, u"Choose a stage"_qs},
+        {"menu/chooseStage", u"任意の面へ"_qs, u"Choose Stage"_qs},
         {"menu/replaySolutionFile", u"手順記録ファイルから再現"_qs,
-         u"Replay from a solution file"_qs},
+         u"Replay Solution File"_qs},
         {"main/stageCaption", u"面番号"_qs, u"Stage"_qs},
         {"main/replayMarker", u"再現モード"_qs, u"Replay"_qs},
-        {"stageChoice/windowTitle", u" 面の読み込み"_qs, u" Choose a stage"_qs},
-        {"stageChoice/header", u"面番号         記  録"_qs, u"Stage Moves Record"_qs},
-        {"settings/windowTitle", u" 設 定"_qs, u" Settings"_qs},
-        {"settings/browse", u"参照"_qs, u"Find"_qs},
-        {"settings/mergeFrame", u"記録ファイルの併合"_qs, u"Merge record files"_qs},
+        {"stageChoice/windowTitle", u" 面の読み込み"_qs, u"Choose Stage"_qs},
+        {"stageChoice/header", u"面番号         記  録"_qs, u" No. Best  Record"_qs},
+        {"settings/windowTitle", u" 設 定"_qs, u"Settings"_qs},
+        {"settings/ok", u"O K"_qs, u"OK"_qs},
+        {"stageChoice/ok", u"O K"_qs, u"OK"_qs},
+        {"settings/browse", u"参照"_qs, u"Browse…"_qs},
+        {"settings/mergeFrame", u"記録ファイルの併合"_qs, u"Merge Record Files"_qs},
         {"fileDialog/filter", u"アイコン (*.ico)"_qs, u"Icons (*.ico)"_qs},
-        {"about/windowTitle", u"  バ ー ジ ョ ン"_qs, u"  Version"_qs},
+        {"about/windowTitle", u"  バ ー ジ ョ ン"_qs, u"Version"_qs},
         {"about/close", u"閉じる"_qs, u"Close"_qs},
-        {"completion/windowTitle", u" おつかれさま"_qs, u" Well done"_qs},
+        {"completion/windowTitle", u" おつかれさま"_qs, u"Well done"_qs},
         {"completion/writeSolution", u"手順をファイルに出力する"_qs,
-         u"Write the moves to a file"_qs},
+         u"Write Moves to File"_qs},
         {"completion/runCaption", u"今回の記録"_qs, u"This time"_qs},
         {"help/windowTitle", u"Tarvu for Windows ヘルプ"_qs, u"Tarvu for Windows Help"_qs},
         {"help/contents", u"目次"_qs, u"Contents"_qs},
         {"inputBox/prompt", u"記録ファイルの所在を A:\\ のように入力してください。"_qs,
-         u"Enter the folder of the record file, such as A:\\."_qs},
+         u"Enter the folder of the record file (for example /media/floppy)."_qs},
     };
     const bool japanese = m_expected == UiLanguage::Japanese;
     const std::pair<QString, QString> boxes[] = {
         {u"エラー"_qs, u"Error"_qs},
-        {u"確　認"_qs, u"Confirm"_qs},
+        {u"確　認"_qs, u"Note"_qs},
     };
     QCOMPARE(texts[QStringLiteral("message/") + (japanese ? boxes[0].first : boxes[0].second)],
              japanese ? u"指定のファイルは存在しません。"_qs : u"The file does not exist."_qs);
     QCOMPARE(texts[QStringLiteral("message/") + (japanese ? boxes[1].first : boxes[1].second)],
-             japanese ? u"記録されたことがありません"_qs : u"Nothing has been saved yet"_qs);
+             japanese ? u"記録されたことがありません"_qs : u"No position has been saved."_qs);
     for (const Expected& e : expected) {
         const QString key = QString::fromLatin1(e.where);
         QVERIFY2(texts.count(key), e.where);
         QCOMPARE(texts[key], japanese ? e.japanese : e.english);
     }
     if (!japanese)
-        for (const auto& [key, text] : texts)
+        for (const auto& [key, text] : texts) {
             QVERIFY2(!hasJapanese(text), qPrintable(key + QStringLiteral(": ") + text));
+            // Taskbars, window lists and screen readers show a title as it is written.
+            if (key.endsWith(u"/windowTitle"_qs))
+                QVERIFY2(!text.startsWith(u' '), qPrintable(key + QStringLiteral(": ") + text));
+        }
 }
 
 void TestLanguage::qtButtonsInTheLanguage() {
