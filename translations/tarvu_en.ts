@@ -203,7 +203,7 @@
     </message>
     <message>
         <source>現在の面をクリアしてよいですか？</source>
-        <translation>Leave this stage? The moves made on it are lost.</translation>
+        <translation>Leave this stage? Your moves on it will be lost.</translation>
     </message>
     <message>
         <source>ウィンドウの位置は保存されません。</source>
