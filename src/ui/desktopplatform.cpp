@@ -26,10 +26,10 @@ namespace tarvu {
 QString ownerNameFromAccount(const char* gecos, const char* login) {
     // The comment field is "full name,room,work phone,home phone,other". Accounts made by
     // useradd leave it empty; the login name then says who plays better than no name.
-    const QString full = gecos ? QString::fromLocal8Bit(gecos).section(u',', 0, 0) : QString();
+    QString full = gecos ? QString::fromLocal8Bit(gecos).section(u',', 0, 0) : QString();
     if (!full.trimmed().isEmpty())
         return full;
-    const QString name = login ? QString::fromLocal8Bit(login) : QString();
+    QString name = login ? QString::fromLocal8Bit(login) : QString();
     if (!name.trimmed().isEmpty())
         return name;
     return QStringLiteral("不明");

@@ -31,7 +31,7 @@ bool isCLocaleName(const QString& name) {
 QString messagesLocaleName() {
     // The first of these that is set and not empty decides the language of messages.
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QString value = qEnvironmentVariable(variable);
+        QString value = qEnvironmentVariable(variable);
         if (!value.isEmpty())
             return value;
     }
