@@ -8,9 +8,12 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -65,6 +68,18 @@ QString accountOwnerName() {
 #endif
 }
 
+void makeRoomForTitle(QMessageBox& box) {
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.sizeHint().width() >= wanted)
+        return;
+    // An empty row as wide as the title: it adds no height, only the width the title needs.
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 namespace {
 
 // Some desktop styles put pictures on the buttons; the game's boxes show words only.
@@ -78,6 +93,7 @@ public:
     void message(QWidget* parent, const QString& text, const QString& title) override {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
         plainButtons(box);
+        makeRoomForTitle(box);
         box.exec();
     }
 
@@ -86,6 +102,7 @@ public:
                         parent);
         box.setDefaultButton(QMessageBox::Yes);
         plainButtons(box);
+        makeRoomForTitle(box);
         return box.exec() == QMessageBox::Yes;
     }
 

@@ -5,9 +5,18 @@
 
 #include <memory>
 
+class QMessageBox;
+
 namespace tarvu {
 
 std::unique_ptr<Platform> makeDesktopPlatform();
+
+// What a window manager's title bar takes besides the title itself: the program's icon and the
+// buttons, in pixels.
+constexpr int kTitleBarRoom = 120;
+// Widens a box whose text is shorter than its title, so that the title bar shows the whole title
+// (a short "Done." under "Notice", say). A box that is wide enough already is left as it is.
+void makeRoomForTitle(QMessageBox& box);
 
 // The owner name: on Windows the registered owner, elsewhere the account's full name or, when
 // it has none, its login name; "不明" when there is neither.

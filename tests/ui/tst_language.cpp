@@ -4,8 +4,10 @@
 // ("ja" or "en") says which language that locale is to give.
 #include "support/gamefixture.h"
 #include "ui/aboutdialog.h"
+#include "ui/desktopplatform.h"
 #include "ui/fonts.h"
 #include "ui/helpwindow.h"
+#include "ui/platform.h"
 #include "ui/uilanguage.h"
 
 #include <QAbstractButton>
@@ -132,6 +134,7 @@ private Q_SLOTS:
     void choice();
     void everyWindowInTheLanguage();
     void qtButtonsInTheLanguage();
+    void boxesShowTheirTitles();
 
 private:
     UiLanguage m_expected = UiLanguage::Japanese;
@@ -327,6 +330,41 @@ void TestLanguage::qtButtonsInTheLanguage() {
     } else {
         QVERIFY2(yes.contains(QStringLiteral("はい")), qPrintable(yes));
     }
+}
+
+// Every box the game shows is wide enough for its title bar to show the whole title, however
+// short its text: each title with the shortest texts of the boxes that carry it.
+void TestLanguage::boxesShowTheirTitles() {
+    const auto translated = [](const char* context, const char* text,
+                               const char* disambiguation = nullptr) {
+        return QCoreApplication::translate(context, text, disambiguation);
+    };
+    const QString titles[] = {
+        titleOf(Message::Kind::Error),
+        titleOf(Message::Kind::Confirmation),
+        titleOf(Message::Kind::Notice),
+        titleOf(Message::Kind::Report),
+        translated("tarvu::Message", "確　認", "a box with only OK"),
+    };
+    const QString texts[] = {
+        translated("tarvu::Session", "指定の処理が終了しました。"),
+        translated("tarvu::Session", "指定の処理を終了しました。"),
+        translated("tarvu::Session", "記録されたことがありません"),
+        translated("tarvu::Session", "指定のファイルは存在しません。"),
+        QStringLiteral("OK."),
+    };
+    for (const QString& title : titles)
+        for (const QString& text : texts) {
+            QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+            makeRoomForTitle(box);
+            box.show();
+            QCoreApplication::processEvents();
+            QFont titleFont = box.font();
+            titleFont.setBold(true);
+            const int wanted = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarRoom;
+            QVERIFY2(box.width() >= wanted, qPrintable(title + u" / "_qs + text));
+            box.close();
+        }
 }
 
 QTEST_MAIN(TestLanguage)
