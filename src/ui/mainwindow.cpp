@@ -156,9 +156,9 @@ void MainWindow::startUp() {
     // The window's outer top-left corner where the last End command left it.
     const QSizeF dpi = screenDpi();
     // With none stored yet, the top-left corner of the primary screen's free area, so that the
-    // whole frame is on the screen and clear of any panel.
-    // A stored position is where End left the frame; it is moved onto a screen here and when
-    // the frame's size is known (onFirstExpose), but stored again only by the next End.
+    // whole frame is on the screen and clear of any panel. A stored position is where End left
+    // the frame; it is moved onto a screen here and again once the frame's size is known
+    // (onFirstExpose), but stored only by the next End.
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (settings.hasWindowPosition() || !primary)
         placeFrameAt(QPoint(twipsToPixels(settings.windowLeft(), dpi.width()),
@@ -198,8 +198,7 @@ void MainWindow::onFirstExpose() {
     m_frameCorner.reset();
     w->removeEventFilter(this);
     // The margins as the window system reports them now: the widget's own idea of its frame may
-    // not have caught up yet.
-    // The whole frame then goes onto a screen.
+    // not have caught up yet. With them, the whole frame goes onto a screen.
     const QMargins frame = w->frameMargins();
     const QRect outer(corner, size().grownBy(frame));
     const QPoint placed = frameCornerOnScreens(outer, freeScreenAreas(), primaryFreeArea());
