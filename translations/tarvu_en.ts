@@ -5,7 +5,7 @@
     <name>tarvu::AboutDialog</name>
     <message>
         <source>  バ ー ジ ョ ン</source>
-        <translation>  Version</translation>
+        <translation>Version</translation>
     </message>
     <message>
         <source>閉じる</source>
@@ -235,11 +235,11 @@
     <name>tarvu::CompletionDialog</name>
     <message>
         <source> おつかれさま</source>
-        <translation> Well done</translation>
+        <translation>Well done</translation>
     </message>
     <message>
         <source>手順をファイルに出力する</source>
-        <translation>Write the moves to a file</translation>
+        <translation>Write Moves to File</translation>
     </message>
     <message>
         <source>閉 じ る</source>
@@ -354,19 +354,19 @@
     </message>
     <message>
         <source>次の面へ</source>
-        <translation>Next stage</translation>
+        <translation>Next Stage</translation>
     </message>
     <message>
         <source>任意の面へ</source>
-        <translation>Choose a stage</translation>
+        <translation>Choose Stage</translation>
     </message>
     <message>
         <source>現在の状態を記録</source>
-        <translation>Save the position</translation>
+        <translation>Save Position</translation>
     </message>
     <message>
         <source>記録からの回復</source>
-        <translation>Restore the position</translation>
+        <translation>Restore Position</translation>
     </message>
     <message>
         <source>終了</source>
@@ -386,7 +386,7 @@
     </message>
     <message>
         <source>手順記録ファイルから再現</source>
-        <translation>Replay from a solution file</translation>
+        <translation>Replay Solution File</translation>
     </message>
     <message>
         <source>設定</source>
@@ -398,7 +398,7 @@
     </message>
     <message>
         <source>ヘルプを開く</source>
-        <translation>Open the help</translation>
+        <translation>Open Help</translation>
     </message>
     <message>
         <source>バージョン</source>
@@ -406,7 +406,7 @@
     </message>
     <message>
         <source>現在の面をクリアしてよいですか？</source>
-        <translation>Leave the current stage?</translation>
+        <translation>Leave this stage? Your moves on it will be lost.</translation>
     </message>
     <message>
         <source>ウィンドウの位置は保存されません。</source>
@@ -434,6 +434,11 @@
     <message>
         <source>報&#x3000;告</source>
         <translation>Report</translation>
+    </message>
+    <message>
+        <source>確&#x3000;認</source>
+        <comment>a box with only OK</comment>
+        <translation>Note</translation>
     </message>
 </context>
 <context>
@@ -468,7 +473,7 @@
     </message>
     <message>
         <source>キャラクターの位置が 0～16 ではありません</source>
-        <translation>the character’s place is not 0 to 16</translation>
+        <translation>the character’s cell is not 0 to 16</translation>
     </message>
     <message>
         <source>キャラクターが空きマスにいます</source>
@@ -551,11 +556,11 @@ The record has not been saved.</translation>
     </message>
     <message>
         <source>面番号         記  録</source>
-        <translation>Stage Moves Record</translation>
+        <translation> No. Best  Record</translation>
     </message>
     <message>
         <source>       記録なし</source>
-        <translation>       no record</translation>
+        <translation>       No record</translation>
     </message>
 </context>
 <context>
@@ -593,19 +598,19 @@ Before the records are rewritten, the original file is kept in the same folder u
     </message>
     <message>
         <source>指定の面の手順は記録されていません。</source>
-        <translation>No moves are recorded for this stage.</translation>
+        <translation>This stage has no solution file.</translation>
     </message>
     <message>
         <source>記録されたことがありません</source>
-        <translation>Nothing has been saved yet</translation>
+        <translation>No position has been saved.</translation>
     </message>
     <message>
         <source>続きから始めるための印を残せないため、ゲームを終了しません。</source>
-        <translation>The mark to continue from cannot be saved, so the game does not quit.</translation>
+        <translation>The game cannot save where to carry on from next time, so it does not quit.</translation>
     </message>
     <message>
         <source>指定の処理が終了しました。</source>
-        <translation>Done.</translation>
+        <translation>The moves have been written to the solution file.</translation>
     </message>
     <message>
         <source>指定のファイルは存在しません。</source>
@@ -613,7 +618,7 @@ Before the records are rewritten, the original file is kept in the same folder u
     </message>
     <message>
         <source>指定の処理を終了しました。</source>
-        <translation>Done.</translation>
+        <translation>The records have been merged.</translation>
     </message>
     <message>
         <source>設定</source>
@@ -639,7 +644,7 @@ Before the records are rewritten, the original file is kept in the same folder u
     <name>tarvu::SettingsDialog</name>
     <message>
         <source> 設 定</source>
-        <translation> Settings</translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>プレイヤー名：</source>
@@ -667,7 +672,7 @@ Before the records are rewritten, the original file is kept in the same folder u
     </message>
     <message>
         <source>参照</source>
-        <translation>Find</translation>
+        <translation>Browse…</translation>
     </message>
     <message>
         <source>プレビュー</source>
@@ -675,19 +680,19 @@ Before the records are rewritten, the original file is kept in the same folder u
     </message>
     <message>
         <source>記録ファイルの併合</source>
-        <translation>Merge record files</translation>
+        <translation>Merge Record Files</translation>
     </message>
     <message>
         <source>他のＰＣでプレイしたとき、そこの記録をこのＰＣに併合する</source>
-        <translation>Merge the records of another PC into this PC</translation>
+        <translation>Merge the records from another PC into this one</translation>
     </message>
     <message>
         <source>MS-DOS版の「Tarvu」の記録をこのＰＣに併合する</source>
-        <translation>Merge the records of MS-DOS “Tarvu” into this PC</translation>
+        <translation>Merge the records from MS-DOS “Tarvu” into this PC</translation>
     </message>
     <message>
         <source> キャラクタとして使うアイコンファイルの参照</source>
-        <translation> Choose the icon file for the character</translation>
+        <translation>Choose the icon file for the character</translation>
     </message>
     <message>
         <source>アイコン (*.ico)</source>
@@ -703,11 +708,20 @@ Before the records are rewritten, the original file is kept in the same folder u
     </message>
     <message>
         <source>記録ファイルの所在を A:\ のように入力してください。</source>
-        <translation>Enter the folder of the record file, such as A:\.</translation>
+        <translation>Enter the folder of the record file (for example A:\).</translation>
     </message>
     <message>
         <source>フォルダの入力</source>
-        <translation>Enter a folder</translation>
+        <translation>Enter Folder</translation>
+    </message>
+    <message>
+        <source>O K</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>記録ファイルの所在を A:\ のように入力してください。</source>
+        <comment>a system without drive letters</comment>
+        <translation>Enter the folder of the record file (for example /media/floppy).</translation>
     </message>
 </context>
 <context>
@@ -741,7 +755,7 @@ Before the records are rewritten, the original file is kept in the same folder u
     <name>tarvu::StageDialog</name>
     <message>
         <source> 面の読み込み</source>
-        <translation> Choose a stage</translation>
+        <translation>Choose Stage</translation>
     </message>
     <message>
         <source>読み込みたい面をクリックして「OK」ボタンを押すか、</source>
@@ -750,6 +764,14 @@ Before the records are rewritten, the original file is kept in the same folder u
     <message>
         <source>またはダブルクリックしてください。</source>
         <translation>or double-click it.</translation>
+    </message>
+    <message>
+        <source>O K</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -780,7 +802,7 @@ Before the records are rewritten, the original file is kept in the same folder u
     </message>
     <message>
         <source>開始位置 %1 は 0～15 の範囲外です。</source>
-        <translation>The start place %1 is outside 0 to 15.</translation>
+        <translation>The starting cell %1 is outside 0 to 15.</translation>
     </message>
     <message>
         <source>開始位置のセル %1 にタイルがありません。</source>
@@ -798,7 +820,7 @@ Before the records are rewritten, the original file is kept in the same folder u
     </message>
     <message>
         <source>面データファイル「%1」の第 %2 行（第 %2 面）が正しくありません：%3</source>
-        <translation>Line %2 (stage %2) of the stage file “%1” is not right: %3</translation>
+        <translation>Line %2 (stage %2) of the stage file “%1” is damaged. %3</translation>
     </message>
 </context>
 <context>

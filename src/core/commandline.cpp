@@ -10,12 +10,12 @@ namespace tarvu {
 
 namespace {
 
-constexpr char kUsage[] = "Usage: tarvu [--help | --version]\n"
+constexpr char kUsage[] = "Usage: tarvu [-h | --help | --version]\n"
                           "Tarvu for Windows, a Japanese sliding-road puzzle. Started without\n"
                           "options, it opens the game's window.\n"
                           "\n"
-                          "  --help     show this help and exit\n"
-                          "  --version  show the program's version and exit\n";
+                          "  -h, --help  show this help and exit\n"
+                          "  --version   show the program's version and exit\n";
 
 } // namespace
 

@@ -8,9 +8,12 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -23,13 +26,16 @@ namespace tarvu {
 
 // The name for an owner the system does not know. It becomes the player's name in the settings
 // and the record files, which read the same in every language, so it is not translated.
-QString ownerNameFromGecos(const char* gecos) {
-    QString unknown = QStringLiteral("不明");
-    if (!gecos)
-        return unknown;
-    // The comment field is "full name,room,work phone,home phone,other".
-    const QString full = QString::fromLocal8Bit(gecos).section(u',', 0, 0);
-    return full.isEmpty() ? unknown : full;
+QString ownerNameFromAccount(const char* gecos, const char* login) {
+    // The comment field is "full name,room,work phone,home phone,other". Accounts made by
+    // useradd leave it empty; the login name then says who plays better than no name.
+    QString full = gecos ? QString::fromLocal8Bit(gecos).section(u',', 0, 0) : QString();
+    if (!full.trimmed().isEmpty())
+        return full;
+    QString name = login ? QString::fromLocal8Bit(login) : QString();
+    if (!name.trimmed().isEmpty())
+        return name;
+    return QStringLiteral("不明");
 }
 
 QString accountOwnerName() {
@@ -58,8 +64,20 @@ QString accountOwnerName() {
     return result;
 #else
     const passwd* pw = getpwuid(getuid());
-    return ownerNameFromGecos(pw ? pw->pw_gecos : nullptr);
+    return ownerNameFromAccount(pw ? pw->pw_gecos : nullptr, pw ? pw->pw_name : nullptr);
 #endif
+}
+
+void makeRoomForTitle(QMessageBox& box) {
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.sizeHint().width() >= wanted)
+        return;
+    // An empty row as wide as the title: it adds no height, only the width the title needs.
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 namespace {
@@ -75,6 +93,7 @@ public:
     void message(QWidget* parent, const QString& text, const QString& title) override {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
         plainButtons(box);
+        makeRoomForTitle(box);
         box.exec();
     }
 
@@ -83,6 +102,7 @@ public:
                         parent);
         box.setDefaultButton(QMessageBox::Yes);
         plainButtons(box);
+        makeRoomForTitle(box);
         return box.exec() == QMessageBox::Yes;
     }
 

@@ -9,6 +9,7 @@
 #include "ui/platform.h"
 #include "ui/programicon.h"
 #include "ui/stagedialog.h"
+#include "ui/uilanguage.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -32,25 +33,55 @@ QSizeF screenDpi() {
     return {s->logicalDotsPerInchX(), s->logicalDotsPerInchY()};
 }
 
-// A window whose title bar lies on no screen (after a change of display, say) cannot be dragged
-// back: such a position is moved onto the primary screen.
-QPoint ontoAScreen(const QPoint& pos, int width) {
-    const QRect titleBar(pos, QSize(qMax(width, 64), 24));
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect seen = s->geometry().intersected(titleBar);
-        if (seen.width() >= 32 && seen.height() >= 8)
-            return pos;
-    }
+// The free areas (without panels and docks) of every screen there is.
+QList<QRect> freeScreenAreas() {
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens())
+        areas.push_back(s->availableGeometry());
+    return areas;
+}
+
+QRect primaryFreeArea() {
     const QScreen* primary = QGuiApplication::primaryScreen();
-    return primary ? primary->availableGeometry().topLeft() : pos;
+    return primary ? primary->availableGeometry() : QRect();
 }
 
 } // namespace
 
+QPoint frameCornerOnScreens(const QRect& frame, const QList<QRect>& freeAreas,
+                            const QRect& primaryArea) {
+    const QRect* best = nullptr;
+    qint64 bestOverlap = 0;
+    for (const QRect& area : freeAreas) {
+        if (area.contains(frame))
+            return frame.topLeft();
+        const QRect seen = area.intersected(frame);
+        const qint64 overlap = qint64(seen.width()) * seen.height();
+        if (overlap > bestOverlap) {
+            best = &area;
+            bestOverlap = overlap;
+        }
+    }
+    if (!best)
+        return primaryArea.isValid() ? primaryArea.topLeft() : frame.topLeft();
+    // Moved in only as far as it must be, so that a window left near an edge stays near it.
+    // The right and bottom edges first: a frame too large for the area keeps its top-left corner,
+    // with the title bar, on it.
+    const QRect& area = *best;
+    int x = qMin(frame.x(), area.x() + area.width() - frame.width());
+    int y = qMin(frame.y(), area.y() + area.height() - frame.height());
+    x = qMax(x, area.x());
+    y = qMax(y, area.y());
+    return {x, y};
+}
+
 MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     : QMainWindow(parent), m_session(session), m_platform(platform) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral(" Tarvu for Windows"));
+    // The Japanese caption keeps its leading blank; an English title has none, as taskbars and
+    // window lists show it.
+    setWindowTitle(uiLanguageIsJapanese() ? QStringLiteral(" Tarvu for Windows")
+                                          : QStringLiteral("Tarvu for Windows"));
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -126,12 +157,13 @@ void MainWindow::startUp() {
     // The window's outer top-left corner where the last End command left it.
     const QSizeF dpi = screenDpi();
     // With none stored yet, the top-left corner of the primary screen's free area, so that the
-    // whole frame is on the screen and clear of any panel.
+    // whole frame is on the screen and clear of any panel. A stored position is where End left
+    // the frame; it is moved onto a screen here and again once the frame's size is known
+    // (onFirstExpose), but stored only by the next End.
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (settings.hasWindowPosition() || !primary)
-        placeFrameAt(ontoAScreen(QPoint(twipsToPixels(settings.windowLeft(), dpi.width()),
-                                        twipsToPixels(settings.windowTop(), dpi.height())),
-                                 sizeHint().width()));
+        placeFrameAt(QPoint(twipsToPixels(settings.windowLeft(), dpi.width()),
+                            twipsToPixels(settings.windowTop(), dpi.height())));
     else
         placeFrameAt(primary->availableGeometry().topLeft());
 
@@ -145,9 +177,10 @@ void MainWindow::startUp() {
 void MainWindow::placeFrameAt(const QPoint& corner) {
     // Until the window is shown it has no frame: a move puts the client area on the point, as is
     // right without a window manager. Once a manager has framed the window, the frame is moved
-    // onto the point (onFirstExpose).
-    move(corner);
+    // onto the point (onFirstExpose). Either way the window, as large as it is without a frame,
+    // is on a screen from the start.
     m_frameCorner = corner;
+    move(frameCornerOnScreens(QRect(corner, sizeHint()), freeScreenAreas(), primaryFreeArea()));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -166,10 +199,13 @@ void MainWindow::onFirstExpose() {
     m_frameCorner.reset();
     w->removeEventFilter(this);
     // The margins as the window system reports them now: the widget's own idea of its frame may
-    // not have caught up yet.
+    // not have caught up yet. With them, the whole frame goes onto a screen.
     const QMargins frame = w->frameMargins();
-    if (!frame.isNull())
-        setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
+    const QRect outer(corner, size().grownBy(frame));
+    const QPoint placed = frameCornerOnScreens(outer, freeScreenAreas(), primaryFreeArea());
+    const QPoint client = placed + QPoint(frame.left(), frame.top());
+    if (client != pos() || !frame.isNull())
+        setGeometry(QRect(client, size()));
 }
 
 void MainWindow::loadCharacterSetting() {

@@ -6,7 +6,9 @@
 #include "core/session.h"
 #include "ui/settingsdialog.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QRect>
 
 #include <optional>
 
@@ -16,6 +18,13 @@ namespace tarvu {
 
 class BoardView;
 class Platform;
+
+// Where a window frame goes so that all of it is on a screen: the frame's own corner when one
+// screen's free area holds it whole; moved in just far enough when it is partly outside the free
+// area it overlaps most (its top-left corner first when the frame is larger than that area);
+// the primary area's top-left corner when it overlaps no screen at all.
+QPoint frameCornerOnScreens(const QRect& frame, const QList<QRect>& freeAreas,
+                            const QRect& primaryArea);
 
 class MainWindow : public QMainWindow {
     Q_OBJECT

@@ -27,8 +27,14 @@ QString titleOf(Message::Kind kind) {
 }
 
 void tell(Platform& platform, QWidget* parent, const std::vector<Message>& messages) {
-    for (const Message& m : messages)
-        platform.message(parent, m.text, titleOf(m.kind));
+    for (const Message& m : messages) {
+        // A box that only informs is no question, though the Japanese title reads the same.
+        const QString title =
+            m.kind == Message::Kind::Confirmation
+                ? QCoreApplication::translate("tarvu::Message", "確　認", "a box with only OK")
+                : titleOf(m.kind);
+        platform.message(parent, m.text, title);
+    }
 }
 
 } // namespace tarvu

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/settingsdialog.h"
 
+#include "ui/uilanguage.h"
+
 #include "core/formats/recordmerge.h"
 #include "core/session.h"
 #include "ui/characterpicture.h"
@@ -71,8 +73,11 @@ SettingsDialog::SettingsDialog(const Choice& current, Platform& platform, QWidge
     m_file = new QLineEdit(character);
     fileLabel->setBuddy(m_file);
     m_file->setObjectName(QStringLiteral("characterFile"));
-    m_file->setGeometry(78, 60, 223, 18);
-    m_browse = button(character, "browse", tr("参照"), {312, 60, 43, 19});
+    // "Browse" is wider than its two Japanese letters: in English the file box gives it room.
+    const int browseExtra = uiLanguageIsJapanese() ? 0 : 20;
+    m_file->setGeometry(78, 60, 223 - browseExtra, 18);
+    m_browse =
+        button(character, "browse", tr("参照"), {312 - browseExtra, 60, 43 + browseExtra, 19});
     m_previewButton = button(character, "previewButton", tr("プレビュー"), {30, 90, 67, 19});
     m_preview = new QLabel(character);
     m_preview->setObjectName(QStringLiteral("preview"));
@@ -89,7 +94,7 @@ SettingsDialog::SettingsDialog(const Choice& current, Platform& platform, QWidge
         button(merges, "mergeMsdos", tr("MS-DOS版の「Tarvu」の記録をこのＰＣに併合する"),
                {12, 42, 343, 19});
 
-    auto* okButton = button(this, "ok", QStringLiteral("O K"), {186, 246, 79, 25});
+    auto* okButton = button(this, "ok", tr("O K"), {186, 246, 79, 25});
     auto* cancelButton = button(this, "cancel", QStringLiteral("Cancel"), {276, 246, 79, 25});
     okButton->setFont(proportionalGothic(9.75, true));
     cancelButton->setFont(proportionalGothic(9.75, true));
@@ -194,9 +199,18 @@ void SettingsDialog::ok() {
 }
 
 void SettingsDialog::askMerge(MergeSource source) {
-    const QString answer =
-        m_platform.inputBox(this, tr("記録ファイルの所在を A:\\ のように入力してください。"),
-                            tr("フォルダの入力"), QStringLiteral("A:\\"));
+    // The Japanese prompt names a drive, as the game always has; in English the example is a
+    // folder of the system the game runs on, and a system without drive letters is offered no
+    // drive to start from.
+#ifdef Q_OS_WIN
+    const QString prompt = tr("記録ファイルの所在を A:\\ のように入力してください。");
+    const QString start = QStringLiteral("A:\\");
+#else
+    const QString prompt = tr("記録ファイルの所在を A:\\ のように入力してください。",
+                              "a system without drive letters");
+    const QString start = uiLanguageIsJapanese() ? QStringLiteral("A:\\") : QString();
+#endif
+    const QString answer = m_platform.inputBox(this, prompt, tr("フォルダの入力"), start);
     Q_EMIT mergeAsked(answer, source);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/labels.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -34,12 +35,12 @@ StageDialog::StageDialog(const RecordTable& records, const GameFolder& folder, Q
     m_list->setUniformItemSizes(true);
 
     const QFont buttonFont = proportionalGothic(9.75);
-    auto* ok = new QPushButton(QStringLiteral("O K"), this);
+    auto* ok = new QPushButton(tr("O K"), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setFont(buttonFont);
     ok->setGeometry(96, 198, 79, 31);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setFont(buttonFont);
     cancel->setGeometry(186, 198, 79, 31);
@@ -60,6 +61,16 @@ StageDialog::StageDialog(const RecordTable& records, const GameFolder& folder, Q
             [this](QListWidgetItem*) { choose(qMax(0, m_list->currentRow())); });
     connect(ok, &QPushButton::clicked, this, [this] { choose(m_clicked); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void StageDialog::keyPressEvent(QKeyEvent* event) {
+    // QDialog takes Esc for Cancel; this list was never closed that way, and a player who presses
+    // Esc out of habit keeps the list in front of them.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void StageDialog::choose(int line) {

@@ -19,9 +19,31 @@ bool japaneseUi(const QStringList& uiLanguages, bool cLocale) {
     return first == u"ja" || first.startsWith(u"ja-") || first.startsWith(u"ja_");
 }
 
+bool isCLocaleName(const QString& name) {
+    // As gettext reads it: "C" and "POSIX", alone or with a codeset or modifier ("C.UTF-8",
+    // "C.utf8", "C@euro"), and no name at all, which leaves a program in the C locale.
+    if (name.isEmpty() || name == u"C" || name == u"POSIX")
+        return true;
+    return name.startsWith(u"C.") || name.startsWith(u"C@") || name.startsWith(u"POSIX.") ||
+           name.startsWith(u"POSIX@");
+}
+
+QString messagesLocaleName() {
+    // The first of these that is set and not empty decides the language of messages.
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            return value;
+    }
+    return {};
+}
+
 bool japaneseUi() {
     const QLocale system = QLocale::system();
-    return japaneseUi(system.uiLanguages(), system.language() == QLocale::C);
+    // Qt takes a C locale with a codeset ("C.UTF-8") for American English once LANGUAGE is set,
+    // so the locale's own name is asked too.
+    return japaneseUi(system.uiLanguages(),
+                      system.language() == QLocale::C || isCLocaleName(messagesLocaleName()));
 }
 
 namespace {

@@ -6,10 +6,18 @@
 namespace tarvu {
 
 // Japanese when the first of the user's languages (best first, as the desktop lists them) is
-// Japanese, or when the locale is C or POSIX: that is the program's own language, and what
-// scripts and the tests run under. English for every other language, and Japanese again for an
-// empty list, where nothing asks for anything else.
+// Japanese, or when the locale is C or POSIX (in any spelling: "C.UTF-8" is the C locale too): that
+// is the program's own language, and what scripts and the tests run under. English for every other
+// language, and Japanese again for an empty list, where nothing asks for anything else.
 bool japaneseUi(const QStringList& uiLanguages, bool cLocale);
+
+// Whether a locale name (as LC_ALL, LC_MESSAGES or LANG give it) names the C locale: "C",
+// "POSIX", either with a codeset or modifier ("C.UTF-8", "C.utf8", "C@euro"), or no name at all.
+bool isCLocaleName(const QString& name);
+
+// The locale that chooses the language of messages: the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty, or an empty text when none is.
+QString messagesLocaleName();
 
 // The same decision for the language of the running system (LANGUAGE, LC_ALL, LC_MESSAGES,
 // LANG, as Qt reads them).

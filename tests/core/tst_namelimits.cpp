@@ -34,6 +34,16 @@ QByteArray recordFileWith(const QString& name) {
     return formatRecordFile(t).toUtf8();
 }
 
+// An MS-DOS record file (tarvu.std) of 100 lines, each with the given name and a date field
+// carrying the given tail after the date.
+QByteArray msdosFileWith(const QString& name, const QString& dateTail) {
+    QString text;
+    for (int stage = 1; stage <= kStageCount; ++stage)
+        text += u",,96-01-02"_s + dateTail + u",10:00,"_s + QString::number(stage + 10) + u",,"_s +
+                name + u"\r\n"_s;
+    return text.toUtf8();
+}
+
 } // namespace
 
 class TestNameLimits : public QObject {
@@ -66,7 +76,8 @@ void TestNameLimits::cut() {
 void TestNameLimits::whereNamesEnter_data() {
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("oneMore");
-    for (const char* way : {"settings file", "settings dialog", "record file", "merge"})
+    for (const char* way :
+         {"settings file", "settings dialog", "record file", "merge", "MS-DOS merge"})
         for (bool more : {false, true})
             QTest::addRow("%s, %s", way, more ? "one more" : "the longest")
                 << QString::fromLatin1(way) << more;
@@ -111,11 +122,27 @@ void TestNameLimits::whereNamesEnter() {
     }
     const QString other = dir.filePath(u"other"_s);
     QVERIFY(QDir().mkdir(other));
-    QVERIFY(coretest::writeBytes(other + u"/tarvu.rec"_s, recordFileWith(name)));
-    const Outcome merged = session.mergeRecords(other, MergeSource::OtherInstallation);
+    const bool msdos = way == u"MS-DOS merge";
+    // The MS-DOS date field grows by as much as the name, so that it is cut as well.
+    const QString dateTail(name.size() - 8, u'0');
+    if (msdos)
+        QVERIFY(coretest::writeBytes(other + u"/tarvu.std"_s, msdosFileWith(name, dateTail)));
+    else
+        QVERIFY(coretest::writeBytes(other + u"/tarvu.rec"_s, recordFileWith(name)));
+    const Outcome merged =
+        session.mergeRecords(other, msdos ? MergeSource::MsDos : MergeSource::OtherInstallation);
     QVERIFY(merged.done);
     QCOMPARE(session.records()[100].name, longestName());
     QCOMPARE(readRecordFile(folder.recordFile()).value.table[100].name, longestName());
+    // The record file itself holds the name as the game plays with it, not cut only on reading.
+    const QByteArray written = coretest::readBytes(folder.recordFile());
+    QVERIFY(written.contains(longestName().toUtf8()));
+    QVERIFY(!written.contains((longestName() + u'x').toUtf8()));
+    if (msdos) {
+        const QString date = u"96/01/02"_s + dateTail;
+        QCOMPARE(session.records()[100].date, cappedText(date));
+        QCOMPARE(written.contains(date.toUtf8()), !oneMore);
+    }
 }
 
 // The writer holds every file against the limit its reader uses: bytes past it are refused with

@@ -91,7 +91,7 @@ def main():
 
     # -- dependencies: the desktop's event sounds, and no video stack ------------------------------
     fields = {}
-    for name in ("Depends", "Recommends"):
+    for name in ("Depends", "Recommends", "Suggests"):
         r = subprocess.run(["dpkg-deb", "-f", deb, name], capture_output=True, text=True)
         fields[name] = [d.strip().split()[0] for d in r.stdout.replace("|", ",").split(",")
                         if d.strip()]
@@ -100,8 +100,16 @@ def main():
     video = [d for d in fields["Depends"] + fields["Recommends"] if d == "libqt6multimedia6"
              or d.startswith(("libavcodec", "libavformat", "libgstreamer"))]
     check(not video, "the package pulls in the video stack: %s" % video)
-    check("libcanberra-pulse" in fields["Depends"] + fields["Recommends"],
-          "the package brings the event-sound library with its PulseAudio driver")
+    check("libcanberra0" in fields["Recommends"],
+          "the package recommends the event-sound library")
+    # The PulseAudio driver depends on a sound server; recommended, it would bring PulseAudio
+    # onto a system without one.
+    check("libcanberra-pulse" not in fields["Depends"] + fields["Recommends"] and
+          "libcanberra-pulse" in fields["Suggests"],
+          "the event-sound library's PulseAudio driver is suggested, not recommended")
+    r = subprocess.run(["dpkg-deb", "-f", deb, "Description"], capture_output=True, text=True)
+    check("English" in r.stdout and "screens are in Japanese." not in r.stdout,
+          "the description says the game speaks English too: %r" % r.stdout)
 
     # -- install -----------------------------------------------------------------------------------
     r = subprocess.run(sudo() + ["apt-get", "install", "-y", "-qq", deb], capture_output=True,

@@ -66,7 +66,12 @@ void TestCommandLine::answers_data() {
     QTest::addColumn<QString>("out"); // what standard output starts with
     QTest::addColumn<QString>("err"); // what standard error starts with
 
-    const QString usage = u"Usage: tarvu [--help | --version]\n"_s;
+    // The whole usage up to the options, so that an option accepted but not listed is seen.
+    const QString usage = u"Usage: tarvu [-h | --help | --version]\n"
+                          u"Tarvu for Windows, a Japanese sliding-road puzzle. Started without\n"
+                          u"options, it opens the game's window.\n\n"
+                          u"  -h, --help  show this help and exit\n"
+                          u"  --version   show the program's version and exit\n"_s;
     const QString noDisplay = u"tarvu: no display could be reached"_s;
     QTest::newRow("--help") << QStringList{u"--help"_s} << u"none"_s << QStringList() << 0 << usage
                             << QString();

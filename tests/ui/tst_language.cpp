@@ -4,8 +4,10 @@
 // ("ja" or "en") says which language that locale is to give.
 #include "support/gamefixture.h"
 #include "ui/aboutdialog.h"
+#include "ui/desktopplatform.h"
 #include "ui/fonts.h"
 #include "ui/helpwindow.h"
+#include "ui/platform.h"
 #include "ui/uilanguage.h"
 
 #include <QAbstractButton>
@@ -132,6 +134,7 @@ private Q_SLOTS:
     void choice();
     void everyWindowInTheLanguage();
     void qtButtonsInTheLanguage();
+    void boxesShowTheirTitles();
 
 private:
     UiLanguage m_expected = UiLanguage::Japanese;
@@ -149,27 +152,41 @@ void TestLanguage::initTestCase() {
 }
 
 void TestLanguage::choice_data() {
+    // The languages as Qt lists them, and the locale's name as LC_ALL, LC_MESSAGES or LANG says it.
     QTest::addColumn<QStringList>("languages");
-    QTest::addColumn<bool>("cLocale");
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<UiLanguage>("language");
     const auto ja = UiLanguage::Japanese;
     const auto en = UiLanguage::English;
-    QTest::newRow("Japan") << QStringList{u"ja-JP"_qs, u"ja-Jpan-JP"_qs, u"ja"_qs} << false << ja;
-    QTest::newRow("LANGUAGE=ja") << QStringList{u"ja"_qs, u"ja-Jpan-JP"_qs} << false << ja;
-    QTest::newRow("C") << QStringList{u"C"_qs} << true << ja;
-    QTest::newRow("LANGUAGE=en under C") << QStringList{u"en"_qs} << true << ja;
-    QTest::newRow("nothing said") << QStringList{} << false << ja;
-    QTest::newRow("United States") << QStringList{u"en-US"_qs, u"en"_qs} << false << en;
-    QTest::newRow("Germany") << QStringList{u"de-DE"_qs, u"de"_qs} << false << en;
-    QTest::newRow("English before Japanese") << QStringList{u"en"_qs, u"ja"_qs} << false << en;
-    QTest::newRow("Jamaican, not Japanese") << QStringList{u"jam"_qs} << false << en;
+    const QStringList english{u"en"_qs, u"en-Latn-US"_qs, u"en-US"_qs};
+    QTest::newRow("Japan") << QStringList{u"ja-JP"_qs, u"ja-Jpan-JP"_qs, u"ja"_qs}
+                           << u"ja_JP.UTF-8"_qs << ja;
+    QTest::newRow("LANGUAGE=ja") << QStringList{u"ja"_qs, u"ja-Jpan-JP"_qs} << u"en_US.UTF-8"_qs
+                                 << ja;
+    QTest::newRow("C") << QStringList{u"C"_qs} << u"C"_qs << ja;
+    QTest::newRow("LANGUAGE=en under C") << english << u"C"_qs << ja;
+    QTest::newRow("LANGUAGE=en under POSIX") << english << u"POSIX"_qs << ja;
+    QTest::newRow("LANGUAGE=en under C.UTF-8") << english << u"C.UTF-8"_qs << ja;
+    QTest::newRow("LANGUAGE=en_US:en under C.UTF-8")
+        << QStringList{u"en-US"_qs, u"en-Latn-US"_qs, u"en"_qs} << u"C.UTF-8"_qs << ja;
+    QTest::newRow("LANGUAGE=en under C.utf8") << english << u"C.utf8"_qs << ja;
+    QTest::newRow("LANGUAGE=en under C.ISO-8859-1") << english << u"C.ISO-8859-1"_qs << ja;
+    QTest::newRow("LANGUAGE=en under C@euro") << english << u"C@euro"_qs << ja;
+    QTest::newRow("LANGUAGE=en, no locale set") << english << QString() << ja;
+    QTest::newRow("nothing said") << QStringList{} << u"en_US.UTF-8"_qs << ja;
+    QTest::newRow("United States") << QStringList{u"en-US"_qs, u"en"_qs} << u"en_US.UTF-8"_qs << en;
+    QTest::newRow("Germany") << QStringList{u"de-DE"_qs, u"de"_qs} << u"de_DE.UTF-8"_qs << en;
+    QTest::newRow("Welsh, not C") << QStringList{u"cy-GB"_qs, u"cy"_qs} << u"cy_GB.UTF-8"_qs << en;
+    QTest::newRow("English before Japanese")
+        << QStringList{u"en"_qs, u"ja"_qs} << u"ja_JP.UTF-8"_qs << en;
+    QTest::newRow("Jamaican, not Japanese") << QStringList{u"jam"_qs} << u"en_JM.UTF-8"_qs << en;
 }
 
 void TestLanguage::choice() {
     QFETCH(QStringList, languages);
-    QFETCH(bool, cLocale);
+    QFETCH(QString, locale);
     QFETCH(UiLanguage, language);
-    QCOMPARE(japaneseUi(languages, cLocale), language == UiLanguage::Japanese);
+    QCOMPARE(japaneseUi(languages, isCLocaleName(locale)), language == UiLanguage::Japanese);
 }
 
 // Opens every window and dialog, and runs the commands whose boxes a player meets first; then
@@ -254,46 +271,51 @@ void TestLanguage::everyWindowInTheLanguage() {
         QString english;
     };
     const Expected expected[] = {
+        {"main/windowTitle", u" Tarvu for Windows"_qs, u"Tarvu for Windows"_qs},
         {"menu/0", u"ファイル"_qs, u"File"_qs},
-        {"menu/chooseStage", u"任意の面へ"_qs, u"Choose a stage"_qs},
-        {"menu/replaySolutionFile", u"手順記録ファイルから再現"_qs,
-         u"Replay from a solution file"_qs},
+        {"menu/chooseStage", u"任意の面へ"_qs, u"Choose Stage"_qs},
+        {"menu/replaySolutionFile", u"手順記録ファイルから再現"_qs, u"Replay Solution File"_qs},
         {"main/stageCaption", u"面番号"_qs, u"Stage"_qs},
         {"main/replayMarker", u"再現モード"_qs, u"Replay"_qs},
-        {"stageChoice/windowTitle", u" 面の読み込み"_qs, u" Choose a stage"_qs},
-        {"stageChoice/header", u"面番号         記  録"_qs, u"Stage Moves Record"_qs},
-        {"settings/windowTitle", u" 設 定"_qs, u" Settings"_qs},
-        {"settings/browse", u"参照"_qs, u"Find"_qs},
-        {"settings/mergeFrame", u"記録ファイルの併合"_qs, u"Merge record files"_qs},
+        {"stageChoice/windowTitle", u" 面の読み込み"_qs, u"Choose Stage"_qs},
+        {"stageChoice/header", u"面番号         記  録"_qs, u" No. Best  Record"_qs},
+        {"settings/windowTitle", u" 設 定"_qs, u"Settings"_qs},
+        {"settings/ok", u"O K"_qs, u"OK"_qs},
+        {"stageChoice/ok", u"O K"_qs, u"OK"_qs},
+        {"settings/browse", u"参照"_qs, u"Browse…"_qs},
+        {"settings/mergeFrame", u"記録ファイルの併合"_qs, u"Merge Record Files"_qs},
         {"fileDialog/filter", u"アイコン (*.ico)"_qs, u"Icons (*.ico)"_qs},
-        {"about/windowTitle", u"  バ ー ジ ョ ン"_qs, u"  Version"_qs},
+        {"about/windowTitle", u"  バ ー ジ ョ ン"_qs, u"Version"_qs},
         {"about/close", u"閉じる"_qs, u"Close"_qs},
-        {"completion/windowTitle", u" おつかれさま"_qs, u" Well done"_qs},
-        {"completion/writeSolution", u"手順をファイルに出力する"_qs,
-         u"Write the moves to a file"_qs},
+        {"completion/windowTitle", u" おつかれさま"_qs, u"Well done"_qs},
+        {"completion/writeSolution", u"手順をファイルに出力する"_qs, u"Write Moves to File"_qs},
         {"completion/runCaption", u"今回の記録"_qs, u"This time"_qs},
         {"help/windowTitle", u"Tarvu for Windows ヘルプ"_qs, u"Tarvu for Windows Help"_qs},
         {"help/contents", u"目次"_qs, u"Contents"_qs},
         {"inputBox/prompt", u"記録ファイルの所在を A:\\ のように入力してください。"_qs,
-         u"Enter the folder of the record file, such as A:\\."_qs},
+         u"Enter the folder of the record file (for example /media/floppy)."_qs},
     };
     const bool japanese = m_expected == UiLanguage::Japanese;
     const std::pair<QString, QString> boxes[] = {
         {u"エラー"_qs, u"Error"_qs},
-        {u"確　認"_qs, u"Confirm"_qs},
+        {u"確　認"_qs, u"Note"_qs},
     };
     QCOMPARE(texts[QStringLiteral("message/") + (japanese ? boxes[0].first : boxes[0].second)],
              japanese ? u"指定のファイルは存在しません。"_qs : u"The file does not exist."_qs);
     QCOMPARE(texts[QStringLiteral("message/") + (japanese ? boxes[1].first : boxes[1].second)],
-             japanese ? u"記録されたことがありません"_qs : u"Nothing has been saved yet"_qs);
+             japanese ? u"記録されたことがありません"_qs : u"No position has been saved."_qs);
     for (const Expected& e : expected) {
         const QString key = QString::fromLatin1(e.where);
         QVERIFY2(texts.count(key), e.where);
         QCOMPARE(texts[key], japanese ? e.japanese : e.english);
     }
     if (!japanese)
-        for (const auto& [key, text] : texts)
+        for (const auto& [key, text] : texts) {
             QVERIFY2(!hasJapanese(text), qPrintable(key + QStringLiteral(": ") + text));
+            // Taskbars, window lists and screen readers show a title as it is written.
+            if (key.endsWith(u"/windowTitle"_qs))
+                QVERIFY2(!text.startsWith(u' '), qPrintable(key + QStringLiteral(": ") + text));
+        }
 }
 
 void TestLanguage::qtButtonsInTheLanguage() {
@@ -308,6 +330,41 @@ void TestLanguage::qtButtonsInTheLanguage() {
     } else {
         QVERIFY2(yes.contains(QStringLiteral("はい")), qPrintable(yes));
     }
+}
+
+// Every box the game shows is wide enough for its title bar to show the whole title, however
+// short its text: each title with the shortest texts of the boxes that carry it.
+void TestLanguage::boxesShowTheirTitles() {
+    const auto translated = [](const char* context, const char* text,
+                               const char* disambiguation = nullptr) {
+        return QCoreApplication::translate(context, text, disambiguation);
+    };
+    const QString titles[] = {
+        titleOf(Message::Kind::Error),
+        titleOf(Message::Kind::Confirmation),
+        titleOf(Message::Kind::Notice),
+        titleOf(Message::Kind::Report),
+        translated("tarvu::Message", "確　認", "a box with only OK"),
+    };
+    const QString texts[] = {
+        translated("tarvu::Session", "指定の処理が終了しました。"),
+        translated("tarvu::Session", "指定の処理を終了しました。"),
+        translated("tarvu::Session", "記録されたことがありません"),
+        translated("tarvu::Session", "指定のファイルは存在しません。"),
+        QStringLiteral("OK."),
+    };
+    for (const QString& title : titles)
+        for (const QString& text : texts) {
+            QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+            makeRoomForTitle(box);
+            box.show();
+            QCoreApplication::processEvents();
+            QFont titleFont = box.font();
+            titleFont.setBold(true);
+            const int wanted = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarRoom;
+            QVERIFY2(box.width() >= wanted, qPrintable(title + u" / "_qs + text));
+            box.close();
+        }
 }
 
 QTEST_MAIN(TestLanguage)

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void badStageFileKeepsBoard();
     void timerRunsAfterStartUp();
     void windowIconHasEverySize();
+    void frameOntoAScreen_data();
+    void frameOntoAScreen();
 
 private:
     void finishMove();
@@ -301,3 +303,61 @@ void TestMainWindow::windowIconHasEverySize() {
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+
+void TestMainWindow::frameOntoAScreen_data() {
+    // One screen of 1280 x 1024 with a panel of 30 along its top, or that one and a 1920 x 1080
+    // screen to its right; frames of 380 x 340 (scale 1) and 190 x 170 (scale 2: the same
+    // screens are half as large in the window system's units, so the frame is too).
+    QTest::addColumn<QList<QRect>>("areas");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("corner");
+    const QRect left(0, 30, 1280, 994);
+    const QRect right(1280, 0, 1920, 1080);
+    const QList<QRect> one{left};
+    const QList<QRect> two{left, right};
+    const QSize frame(380, 340);
+    QTest::newRow("inside: kept") << one << QRect({100, 200}, frame) << QPoint(100, 200);
+    QTest::newRow("at the bottom-right corner: moved in")
+        << one << QRect({1000, 980}, frame) << QPoint(900, 684);
+    QTest::newRow("under the panel: moved down")
+        << one << QRect({100, 10}, frame) << QPoint(100, 30);
+    QTest::newRow("left of the screen: moved right")
+        << one << QRect({-200, 300}, frame) << QPoint(0, 300);
+    QTest::newRow("off every screen: the primary's corner")
+        << one << QRect({15000, 14700}, frame) << QPoint(0, 30);
+    QTest::newRow("a screen that is gone: the primary's corner")
+        << one << QRect({1500, 100}, frame) << QPoint(0, 30);
+    QTest::newRow("on the second screen: kept")
+        << two << QRect({1500, 100}, frame) << QPoint(1500, 100);
+    QTest::newRow("across both, mostly on the second: onto it")
+        << two << QRect({1200, 500}, frame) << QPoint(1280, 500);
+    QTest::newRow("across both, mostly on the first: onto it")
+        << two << QRect({1000, 500}, frame) << QPoint(900, 500);
+    QTest::newRow("past the second's bottom-right: moved in")
+        << two << QRect({3100, 1000}, frame) << QPoint(2820, 740);
+    QTest::newRow("larger than the screen: its top-left corner on it")
+        << one << QRect({-50, -50}, QSize(1400, 1100)) << QPoint(0, 30);
+    const QList<QRect> halfOne{QRect(0, 15, 640, 497)};
+    const QList<QRect> halfTwo{QRect(0, 15, 640, 497), QRect(640, 0, 960, 540)};
+    const QSize half(190, 170);
+    QTest::newRow("scale 2: inside") << halfOne << QRect({50, 100}, half) << QPoint(50, 100);
+    QTest::newRow("scale 2: a scale-1 position near the corner")
+        << halfOne << QRect({1000, 980}, half) << QPoint(0, 15);
+    QTest::newRow("scale 2: partly off the bottom-right")
+        << halfOne << QRect({600, 450}, half) << QPoint(450, 342);
+    QTest::newRow("scale 2: two screens, on the second")
+        << halfTwo << QRect({1500, 450}, half) << QPoint(1410, 370);
+}
+
+void TestMainWindow::frameOntoAScreen() {
+    QFETCH(QList<QRect>, areas);
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, corner);
+    const QPoint placed = frameCornerOnScreens(frame, areas, areas.first());
+    QCOMPARE(placed, corner);
+    // The whole frame is then inside one screen's free area, unless it is larger than each.
+    const QRect moved(placed, frame.size());
+    if (frame.width() <= areas.first().width() && frame.height() <= areas.first().height())
+        QVERIFY(std::any_of(areas.begin(), areas.end(),
+                            [&](const QRect& a) { return a.contains(moved); }));
+}

@@ -122,6 +122,8 @@ private Q_SLOTS:
     void commandDuringReplay();
     void failedCommandWithoutABoard_data();
     void failedCommandWithoutABoard();
+    void replayStoppedUnderTheStageList_data();
+    void replayStoppedUnderTheStageList();
     void replayGoesOnAfterNo_data();
     void replayGoesOnAfterNo();
 };
@@ -250,7 +252,7 @@ void TestStageCommands::choose_data() {
     QTest::newRow("Cancel") << Choice::Cancel << 42 << 3 << false;
     QTest::newRow("header then OK") << Choice::ClickThenOk << 0 << 3 << false;
     QTest::newRow("header double click") << Choice::DoubleClick << 0 << 3 << false;
-    QTest::newRow("closed with Esc") << Choice::Escape << 42 << 3 << false;
+    QTest::newRow("Esc leaves the list open") << Choice::Escape << 42 << 3 << false;
 }
 
 // "任意の面へ" on stage 3 after one move (the confirmation answered Yes).
@@ -266,7 +268,7 @@ void TestStageCommands::choose() {
     int dialogs = 0;
     std::optional<int> chosenAfterOk;
     std::optional<int> chosen;
-    bool closedByEsc = false;
+    bool openAfterEsc = false;
     fx.platform.onModal = [&](QDialog* dlg) {
         auto* r = qobject_cast<StageDialog*>(dlg);
         QVERIFY(r);
@@ -289,11 +291,13 @@ void TestStageCommands::choose() {
             QTest::mouseClick(in<QPushButton>(r, "cancel"), Qt::LeftButton);
             break;
         case Choice::Escape:
-            // The dialog must close on the key itself: one still open afterwards would be
-            // closed by the scripted platform as Cancel does.
+            // The list stays open on the key (the scripted platform then closes it as Cancel
+            // does), and the line clicked stays the one OK would take.
             clickRow(list, row, false);
             QTest::keyClick(list, Qt::Key_Escape);
-            closedByEsc = !r->isVisible() && r->result() == QDialog::Rejected;
+            QTest::keyClick(r, Qt::Key_Escape);
+            openAfterEsc = r->isVisible() && !r->chosenStage();
+            QCOMPARE(list->currentRow(), row);
             break;
         }
         chosen = r->chosenStage();
@@ -301,7 +305,7 @@ void TestStageCommands::choose() {
     fx.trigger("chooseStage");
     QCOMPARE(dialogs, 1);
     if (choice == Choice::Escape)
-        QVERIFY(closedByEsc);
+        QVERIFY(openAfterEsc);
     QCOMPARE(confirmations(fx.platform), 1);
     // OK takes the line clicked; the header line is no stage.
     if (choice == Choice::ClickThenOk) {
@@ -442,6 +446,49 @@ void TestStageCommands::failedCommandWithoutABoard() {
     QCOMPARE(fx.platform.messages[1].title, u"エラー"_s);
     QCOMPARE(fx.session->stage(), stage);
     QCOMPARE(fx.label("stageNumber")->text(), u" "_s + QString::number(stage));
+}
+
+void TestStageCommands::replayStoppedUnderTheStageList_data() {
+    QTest::addColumn<bool>("cancel"); // Cancel, or a stage chosen
+    QTest::newRow("Cancel") << true;
+    QTest::newRow("stage 9 chosen") << false;
+}
+
+// Yes to the clear confirmation during a replay stops the replay before the stage list opens: the
+// board does not move under the list, and after Cancel the replay does not play on.
+void TestStageCommands::replayStoppedUnderTheStageList() {
+    QFETCH(bool, cancel);
+    Fixture fx;
+    fx.move(Qt::Key_Right);
+    fx.move(Qt::Key_Right);
+    fx.trigger("startReplay");
+    fx.window->onReplayTick();
+    fx.tick(BoardView::kTicksPerMove);
+    QVERIFY(fx.session->replaying());
+    const int stage = fx.session->stage();
+    bool stoppedInside = false;
+    fx.platform.onModal = [&](QDialog* dlg) {
+        stoppedInside = !fx.session->replaying() && !fx.timer("replayTimer")->isActive() &&
+                        fx.label("replayMarker")->isHidden();
+        if (!cancel)
+            chooseLineNine(dlg);
+    };
+    fx.trigger("chooseStage");
+    QVERIFY(stoppedInside);
+    QVERIFY(!fx.session->replaying());
+    QVERIFY(!fx.timer("replayTimer")->isActive());
+    QVERIFY(fx.label("replayMarker")->isHidden());
+    QCOMPARE(fx.session->stage(), cancel ? stage : 9);
+    // The board stays where the replay left it: further ticks move nothing.
+    const int cell = fx.session->board().characterCell();
+    const std::int16_t count = fx.session->moveCount();
+    for (int i = 0; i < 3; ++i) {
+        fx.window->onReplayTick();
+        fx.tick(BoardView::kTicksPerMove);
+    }
+    QCOMPARE(fx.session->board().characterCell(), cell);
+    QCOMPARE(fx.session->moveCount(), count);
+    QVERIFY(!fx.session->replaying());
 }
 
 void TestStageCommands::replayGoesOnAfterNo_data() {

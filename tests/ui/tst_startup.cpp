@@ -315,8 +315,10 @@ void TestStartup::offScreenPositionMovedOntoPrimary_data() {
     QTest::addColumn<QPoint>("stored"); // pixels
     QTest::addColumn<bool>("kept");
     const QRect s = QGuiApplication::primaryScreen()->geometry();
-    QTest::newRow("on screen") << QPoint(40, 30) << true;
-    QTest::newRow("title bar partly on screen") << QPoint(s.right() - 60, 10) << true;
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("inside the free area") << QPoint(a.x() + 40, a.y() + 30) << true;
+    // Partly off the screen is moved in (tst_mainwindow's frameOntoAScreen has the cases); off
+    // every screen goes to the primary screen's corner.
     QTest::newRow("far left") << QPoint(-5000, 10) << false;
     QTest::newRow("far right") << QPoint(s.right() + 10, 10) << false;
     QTest::newRow("below") << QPoint(20, s.bottom() + 50) << false;
@@ -453,24 +455,35 @@ void TestStartup::closeBoxStoresNothing() {
 }
 
 void TestStartup::ownerFromPasswdComment_data() {
+    // The account's comment field and login name; a null text is a field the system left out.
     QTest::addColumn<QByteArray>("gecos");
-    QTest::addColumn<bool>("null");
+    QTest::addColumn<QByteArray>("login");
     QTest::addColumn<QString>("owner");
+    const QByteArray none;
     QTest::newRow("full name only")
-        << QByteArray("Taro Yamada") << false << QStringLiteral("Taro Yamada");
-    QTest::newRow("with room and phones")
-        << QByteArray("Taro Yamada,Room 3,555,,") << false << QStringLiteral("Taro Yamada");
-    QTest::newRow("japanese") << QByteArray("山田太郎,,") << false << QStringLiteral("山田太郎");
-    QTest::newRow("empty") << QByteArray("") << false << kUnknown;
-    QTest::newRow("empty first part") << QByteArray(",Room 3") << false << kUnknown;
-    QTest::newRow("no comment") << QByteArray() << true << kUnknown;
+        << QByteArray("Taro Yamada") << QByteArray("taro") << QStringLiteral("Taro Yamada");
+    QTest::newRow("with room and phones") << QByteArray("Taro Yamada,Room 3,555,,")
+                                          << QByteArray("taro") << QStringLiteral("Taro Yamada");
+    QTest::newRow("japanese") << QByteArray("山田太郎,,") << QByteArray("taro")
+                              << QStringLiteral("山田太郎");
+    QTest::newRow("useradd -m: empty, the login name")
+        << QByteArray("") << QByteArray("alice") << QStringLiteral("alice");
+    QTest::newRow("empty first part")
+        << QByteArray(",Room 3") << QByteArray("alice") << QStringLiteral("alice");
+    QTest::newRow("blank full name")
+        << QByteArray("  ,,") << QByteArray("alice") << QStringLiteral("alice");
+    QTest::newRow("no comment") << none << QByteArray("alice") << QStringLiteral("alice");
+    QTest::newRow("neither") << QByteArray("") << QByteArray("") << kUnknown;
+    QTest::newRow("no account") << none << none << kUnknown;
 }
 
 void TestStartup::ownerFromPasswdComment() {
     QFETCH(QByteArray, gecos);
-    QFETCH(bool, null);
+    QFETCH(QByteArray, login);
     QFETCH(QString, owner);
-    QCOMPARE(ownerNameFromGecos(null ? nullptr : gecos.constData()), owner);
+    QCOMPARE(ownerNameFromAccount(gecos.isNull() ? nullptr : gecos.constData(),
+                                  login.isNull() ? nullptr : login.constData()),
+             owner);
 }
 
 void TestStartup::qtButtonsInJapanese() {

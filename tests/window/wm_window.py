@@ -49,20 +49,65 @@ def frame_of(g, wid, timeout=5.0):
     return None
 
 
-def settled_frame(g, wid):
-    """The frame once it has stopped moving (the game moves it onto its place after the first
-    paint): the same for half a second, so that a loaded machine's late move is still seen."""
-    last, same_since = frame_of(g, wid), time.time()
-    end = time.time() + 8
+def frame_at(g, wid, corner, timeout=15.0):
+    """Waits for the frame to stand at `corner` (within a pixel): the game places its frame once
+    the manager has framed it, and a move asked of the manager lands when the manager gets to it;
+    on a loaded machine either comes late, so the test waits for the place itself. Returns the
+    last frame seen, there or not."""
+    end = time.time() + timeout
+    frame = frame_of(g, wid)
     while time.time() < end:
-        time.sleep(0.1)
-        now = frame_of(g, wid)
-        if now != last:
-            last, same_since = now, time.time()
-        elif time.time() - same_since >= 0.5:
+        if frame and abs(frame[0] - corner[0]) <= 1 and abs(frame[1] - corner[1]) <= 1:
             break
-    return last
+        time.sleep(0.1)
+        frame = frame_of(g, wid)
+    return frame
 
+
+def start_openbox(g):
+    """Starts openbox on the test's X server, with a home of its own (no configuration of the
+    machine's user) and no session manager to talk to; returns it once it manages the screen."""
+    wm_home = os.path.join(g.tmp, "wm-home")
+    os.makedirs(wm_home, exist_ok=True)
+    wm_env = dict(g.env(), HOME=wm_home, XDG_CONFIG_HOME=os.path.join(wm_home, ".config"))
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=wm_env,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    end = time.time() + 15
+    while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in run(g, "xprop", "-root",
+                                                        "_NET_SUPPORTING_WM_CHECK"):
+        if time.time() > end or wm.poll() is not None:
+            wm.terminate()
+            wm.wait()
+            raise RuntimeError("openbox did not start")
+        time.sleep(0.1)
+    return wm
+
+
+# The play field's cells are 60 pixels apart from (24, 24) below the menu bar, four to a row.
+def cell_centre(i):
+    return (i % 4) * 60 + 54, (i // 4) * 60 + 54
+
+
+def character_in(g, shot, cell):
+    """Whether the yellow character is drawn in the middle of a cell."""
+    ox, oy = g.client_origin()
+    cx, cy = cell_centre(cell)
+    return any(shot.pixel(ox + cx + dx, oy + cy + dy) == (255, 255, 0)
+               for dx in range(-16, 16, 2) for dy in range(-16, 16, 2))
+
+
+def move(g, key, cell, before):
+    """Presses a key and waits for the move it starts to have been drawn to its end: the
+    character in `cell`, gone from `before`, and the board unchanged between two pictures. The
+    game takes no key while a move is shown, so a fixed pause would lose one on a slow machine."""
+    g.key(key, pause=0)
+    last = [None]
+
+    def done(shot):
+        still = last[0] is not None and last[0].raw == shot.raw
+        last[0] = shot
+        return still and character_in(g, shot, cell) and not character_in(g, shot, before)
+    g.wait_screen(done, timeout=15.0)
 
 def motif_hints(g, wid):
     out = run(g, "xprop", "-id", wid, "_MOTIF_WM_HINTS")
@@ -86,23 +131,14 @@ def main():
     wm = None
     try:
         g.start_x()
-        # The manager with a home of its own (no configuration of the machine's user) and no
-        # session manager to talk to.
-        wm_home = os.path.join(g.tmp, "wm-home")
-        os.makedirs(wm_home)
-        wm_env = dict(g.env(), HOME=wm_home, XDG_CONFIG_HOME=os.path.join(wm_home, ".config"))
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=wm_env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        end = time.time() + 10
-        while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in run(g, "xprop", "-root",
-                                                            "_NET_SUPPORTING_WM_CHECK"):
-            if time.time() > end or wm.poll() is not None:
-                raise RuntimeError("openbox did not start")
-            time.sleep(0.1)
+        wm = start_openbox(g)
 
         # -- a first start: the whole frame, title bar included, on the screen ------------------
+        # With no place stored, the frame goes to the screen's top-left corner.
         g.start()
-        frame = settled_frame(g, g.wid)
+        frame = frame_at(g, g.wid, (0, 0))
+        # The first picture follows the game's own placing of the frame.
+        g.wait_screen(lambda shot: character_in(g, shot, 0), timeout=15.0)
         check(frame is not None and frame[2] > 372 and frame[3] > 288,
               "the window is framed by the manager: %r" % (frame,))
         if frame:
@@ -112,8 +148,7 @@ def main():
 
         # -- moved, then left with End and with Esc: the frame comes back, cycle after cycle ---
         run(g, "wmctrl", "-i", "-r", g.wid, "-e", "0,300,200,-1,-1")
-        time.sleep(0.5)
-        left_at = settled_frame(g, g.wid)
+        left_at = frame_at(g, g.wid, (300, 200))
         check(left_at is not None and left_at[:2] != (frame or (0, 0))[:2],
               "the window moved: %r" % (left_at,))
         for cycle, leave in enumerate(("End", "Escape", "End", "Escape")):
@@ -125,7 +160,7 @@ def main():
             rc = g.wait_exit()
             check(rc == 0, "cycle %d: %s ends the program (exit code %r)" % (cycle, leave, rc))
             g.start()
-            back = settled_frame(g, g.wid)
+            back = frame_at(g, g.wid, left_at)
             if not check(back is not None, "cycle %d: the window is framed again" % cycle):
                 break
             check(abs(back[0] - left_at[0]) <= 1 and abs(back[1] - left_at[1]) <= 1,
@@ -153,7 +188,12 @@ def main():
         check(g.window_gone("^ 設 定$"), "the settings dialog closes from its title bar")
         # The stage is cleared: the completion dialog.
         g.focus(g.wid)
-        g.key("Right", "Right", "Right", "Down", "Down", "Down", "Right", pause=0.6)
+        cell = 0
+        for key, step in (("Right", 1), ("Right", 1), ("Right", 1), ("Down", 4), ("Down", 4),
+                          ("Down", 4)):
+            move(g, key, cell + step, cell)
+            cell += step
+        g.key("Right", pause=0)
         wid = g.wait_window("おつかれさま$")
         check(motif_hints(g, wid) == fixed, "completion dialog hints %r" % (motif_hints(g, wid),))
         close_with(g, "おつかれさま$", "Return")

@@ -72,10 +72,12 @@ IncomingRecord splitMsdosLine(const QString& line) {
         return rec;
     date[2] = u'/';
     date[5] = u'/';
-    rec.date = date;
-    rec.time = time;
+    // Capped here, where they enter, as the record file's reader caps its own: a longer field
+    // would be written whole into the record file and cut only when it is next read.
+    rec.date = cappedText(date);
+    rec.time = cappedText(time);
     rec.moves = msdosCount(count);
-    rec.name = name;
+    rec.name = cappedText(name);
     return rec;
 }
 
