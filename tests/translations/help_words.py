@@ -34,6 +34,21 @@ def no_blanks(text):
     return re.sub(r"[ \u3000]", "", text)
 
 
+def template_pattern(translations):
+    """One pattern for a screen text made of catalogue texts: the notices a screen reader speaks
+    are put together from several entries joined by commas, each with its numbers filled in."""
+    parts = []
+    for text in translations:
+        pieces = re.split(r"%\d", text)
+        if len(pieces) < 2 or not "".join(pieces).strip(" ,.:"):
+            continue  # no placeholder, or nothing but placeholders: it would match anything
+        parts.append(".+?".join(re.escape(piece) for piece in pieces))
+    one = "(?:%s)" % "|".join(sorted(parts, key=len, reverse=True))
+    fixed = "(?:%s)" % "|".join(re.escape(t) for t in sorted(translations, key=len, reverse=True) if t)
+    piece = "(?:%s|%s)" % (one, fixed)
+    return re.compile(r"%s(?:, %s)*" % (piece, piece))
+
+
 def plain(fragment):
     return html.unescape(re.sub(r"<[^>]+>", "", fragment))
 
@@ -62,8 +77,11 @@ def main() -> int:
         if rows and plain(rows[0]).strip().startswith("Command"):
             quoted += [plain(re.findall(r"<td[^>]*>(.*?)</td>", r, re.S)[0]).strip()
                        for r in rows[1:]]
+    filled = template_pattern(english)
     for text in quoted:
         if text in english or text in headings or text in NOT_SCREEN_TEXTS:
+            continue
+        if filled.fullmatch(text) and re.search(r"\d", text):
             continue
         faults.append("the help quotes %r, which no screen shows" % text)
 
