@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Starts one program and measures it from outside, the same way for every program, whatever its
 // toolkit: the time from the start of the process to the mapping of its first window, and the
-// processor time and resident memory of the process at that moment. Prints
-//   startup_ms <wall> cpu_ms <processor> rss_kb <resident>
+// processor time and resident memory of the process at that moment, and the instructions its
+// main thread ran in user space until then, which a busy machine does not disturb. Prints
+//   startup_ms <wall> cpu_ms <processor> rss_kb <resident> instructions_m <millions, or -1>
 // and ends the program. Usage: bench-launch PROGRAM [ARGUMENTS...]
 // The X server named by DISPLAY must have no window manager, so that the program's own window is
 // mapped as a child of the root window, where this program watches for it.
 #include <xcb/xcb.h>
+
+#include <linux/perf_event.h>
+#include <sys/syscall.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -65,6 +69,20 @@ long residentKb(pid_t pid) {
     return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
 }
 
+// A counter of the user-space instructions of `pid`, which starts counting when the process
+// replaces its image; -1 where the kernel allows no counter.
+int instructionCounter(pid_t pid) {
+    perf_event_attr attr{};
+    attr.size = sizeof attr;
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.disabled = 1;
+    attr.enable_on_exec = 1;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    return int(syscall(SYS_perf_event_open, &attr, pid, -1, -1, PERF_FLAG_FD_CLOEXEC));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -83,11 +101,18 @@ int main(int argc, char* argv[]) {
     // A round trip, so that the server watches the root window before the program starts.
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 
-    const long long t0 = monotonicNs();
+    // The child waits for the word to go, so that its counter is there before its program starts.
+    int go[2];
+    if (pipe2(go, O_CLOEXEC) != 0)
+        return 2;
     const pid_t pid = fork();
     if (pid < 0)
         return 2;
     if (pid == 0) {
+        close(go[1]);
+        char word = 0;
+        if (read(go[0], &word, 1) != 1)
+            _exit(127);
         const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (null >= 0) {
             dup2(null, STDOUT_FILENO);
@@ -96,6 +121,12 @@ int main(int argc, char* argv[]) {
         execvp(argv[1], argv + 1);
         _exit(127);
     }
+    close(go[0]);
+    const int counter = instructionCounter(pid);
+    const long long t0 = monotonicNs();
+    if (write(go[1], "g", 1) != 1)
+        return 2;
+    close(go[1]);
 
     int rc = 1;
     pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
@@ -106,8 +137,13 @@ int main(int argc, char* argv[]) {
                 const long long t1 = monotonicNs();
                 const long long cpu = processorNs(pid);
                 const long rss = residentKb(pid);
-                std::printf("startup_ms %.2f cpu_ms %.2f rss_kb %ld\n", double(t1 - t0) / 1e6,
-                            double(cpu) / 1e6, rss);
+                long long instructions = -1;
+                if (counter < 0 || read(counter, &instructions, sizeof instructions) !=
+                                       ssize_t(sizeof instructions))
+                    instructions = -1;
+                std::printf("startup_ms %.2f cpu_ms %.2f rss_kb %ld instructions_m %.2f\n",
+                            double(t1 - t0) / 1e6, double(cpu) / 1e6, rss,
+                            instructions < 0 ? -1.0 : double(instructions) / 1e6);
                 rc = 0;
                 waiting = false;
             }
