@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: MIT
 // What the start costs beyond an empty window, held down without a pixel changed: the program's
-// own pictures are decoded without any image-format plugin, and the two Gothic faces are named by
-// the installed face that Qt's substitution would have drawn them in anyway.
+// own pictures are decoded without any image-format plugin, the two Gothic faces are named by the
+// installed face that Qt's substitution would have drawn them in anyway, and Qt's catalogue is
+// loaded for Japanese alone.
 #include "core/playfield.h"
 #include "ui/boardview.h"
 #include "ui/builtinpicture.h"
 #include "ui/characterpicture.h"
 #include "ui/fonts.h"
 #include "ui/programicon.h"
+#include "ui/qttranslation.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -58,6 +63,7 @@ private Q_SLOTS:
     void builtInPicturesAreThePictures();
     void gothicFacesAreTheInstalledOnes_data();
     void gothicFacesAreTheInstalledOnes();
+    void qtTextsLoadedForJapaneseOnly();
 };
 
 void TestLightStart::initTestCase() {
@@ -135,6 +141,22 @@ void TestLightStart::gothicFacesAreTheInstalledOnes() {
     byName.setBold(true);
     QCOMPARE(QFontInfo(gothicFont(face, 9)).family(), QFontInfo(byName).family());
     QCOMPARE(QFontInfo(gothicFont(face, 9)).fixedPitch(), QFontInfo(byName).fixedPitch());
+}
+
+// English is Qt's own language: switching to it puts Qt's Japanese texts away and loads none.
+void TestLightStart::qtTextsLoadedForJapaneseOnly() {
+    const auto yes = [] {
+        const QMessageBox box(QMessageBox::NoIcon, QStringLiteral("?"), QStringLiteral("?"),
+                              QMessageBox::Yes);
+        return box.button(QMessageBox::Yes)->text();
+    };
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                           QStringLiteral("/qtbase_ja.qm")))
+        QSKIP("Qt's Japanese translation (qt6-translations-l10n) is not installed");
+    QVERIFY(installQtTranslation(UiLanguage::Japanese));
+    QVERIFY2(yes().contains(QStringLiteral("はい")), qPrintable(yes()));
+    QVERIFY(installQtTranslation(UiLanguage::English));
+    QCOMPARE(yes(), QStringLiteral("&Yes"));
 }
 
 int main(int argc, char* argv[]) {
