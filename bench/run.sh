@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Prints the game's performance figures: start-up time and memory against an empty Qt window
-# with a menu, the real duration of a move, idle CPU, the cost of one tick, the settings store over
-# a file at its size limit, and the solver's speed.
+# Prints the game's performance figures: start-up time, processor time and memory against an
+# empty Qt window with a menu and against a puzzle game of another toolkit, the real duration of a
+# move, idle CPU, the cost of one tick, the settings store over a file at its size limit, and the
+# solver's speed.
 # Usage: bench/run.sh [BUILD_DIR]   (a build with the benchmarks on: the default preset's build/,
 # or the release preset's build-release/ after `cmake --preset release && cmake --build
 # --preset release`)
@@ -10,7 +11,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 BIN=$BUILD/bin
-RUNS=${RUNS:-20}
 
 tmp=$(mktemp -d)
 trap 'kill $XVFB 2>/dev/null || true; rm -rf "$tmp"' EXIT
@@ -22,25 +22,53 @@ export DISPLAY=:$DISP HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp
 unset QT_QPA_PLATFORM
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 cp "$BUILD"/game/tarvu.dat "$BUILD"/game/beep.wav "$tmp"/
+export XDG_DATA_HOME=$tmp/data
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-now_ns() { date +%s%N; }
 
-: >"$tmp/game.txt"; : >"$tmp/empty.txt"
-# The game and an empty main window with a menu that links Qt Widgets alone, by turns.
-for i in $(seq "$RUNS"); do
-  "$BIN/bench-window" --mode startup --folder "$tmp" --t0 "$(now_ns)" >>"$tmp/game.txt"
-  "$BIN/bench-empty-window" --t0 "$(now_ns)" >>"$tmp/empty.txt"
+# Start-up: the game as the player starts it, an empty main window with a menu that links Qt
+# Widgets alone, and a puzzle game of another toolkit (Simon Tatham's Netslide, GTK 3, from
+# Debian's sgt-puzzles) when it is installed, by turns in the one X server. bench-launch
+# measures each from outside alike: from the start of its process to the mapping of its window,
+# and the processor time of all its threads, its resident memory and the instructions its main
+# thread ran at that moment (the instructions are what a busy machine disturbs least).
+mkdir -p "$tmp/game"
+cp "$BUILD"/game/tarvu "$BUILD"/game/tarvu.dat "$BUILD"/game/beep.wav "$tmp/game"/
+PEER=${PEER:-/usr/games/sgt-netslide}
+STARTS=${STARTS:-11}
+names=(game empty)
+programs=("$tmp/game/tarvu" "$BIN/bench-empty-window")
+if [ -x "$PEER" ]; then names+=(peer); programs+=("$PEER"); fi
+for n in "${names[@]}"; do : >"$tmp/$n.txt"; done
+for _ in $(seq "$STARTS"); do
+  for k in "${!names[@]}"; do
+    "$BIN/bench-launch" "${programs[$k]}" >>"$tmp/${names[$k]}.txt"
+  done
 done
-g_ms=$(awk '{print $2}' "$tmp/game.txt" | median); e_ms=$(awk '{print $2}' "$tmp/empty.txt" | median)
-g_kb=$(awk '{print $4}' "$tmp/game.txt" | median); e_kb=$(awk '{print $4}' "$tmp/empty.txt" | median)
-g_cpu=$(awk '{print $6}' "$tmp/game.txt" | median); e_cpu=$(awk '{print $6}' "$tmp/empty.txt" | median)
-echo "start-up to first frame (median of $RUNS, launcher overhead included in both):"
-echo "  game  $g_ms ms, $g_cpu ms of processor time, $((g_kb / 1024)) MB resident"
-echo "  empty $e_ms ms, $e_cpu ms of processor time, $((e_kb / 1024)) MB resident"
-awk -v g="$g_ms" -v e="$e_ms" -v gc="$g_cpu" -v ec="$e_cpu" -v gk="$g_kb" -v ek="$e_kb" \
-  'BEGIN { printf "  difference %.1f ms, %.1f ms of processor time, %.1f MB\n",
-                 g - e, gc - ec, (gk - ek) / 1024 }'
+declare -A wall cpu rss ins
+for n in "${names[@]}"; do
+  wall[$n]=$(awk '{print $2}' "$tmp/$n.txt" | median)
+  cpu[$n]=$(awk '{print $4}' "$tmp/$n.txt" | median)
+  rss[$n]=$(awk '{print $6}' "$tmp/$n.txt" | median)
+  ins[$n]=$(awk '{print $8}' "$tmp/$n.txt" | median)
+done
+echo "start-up to the window (median of $STARTS starts each, by turns; instructions: user space,"
+echo "main thread, -1 where the kernel allows no counter):"
+for n in "${names[@]}"; do
+  awk -v n="$n" -v w="${wall[$n]}" -v c="${cpu[$n]}" -v r="${rss[$n]}" -v i="${ins[$n]}" \
+    'BEGIN { printf "  %-6s %6.1f ms, %6.1f ms of processor time, %5.1f MB resident," \
+                    " %6.1f million instructions\n", n, w, c, r / 1024, i }'
+done
+for n in "${names[@]}"; do
+  [ "$n" = game ] && continue
+  awk -v n="$n" -v gw="${wall[game]}" -v gc="${cpu[game]}" -v gr="${rss[game]}" \
+      -v gi="${ins[game]}" -v w="${wall[$n]}" -v c="${cpu[$n]}" -v r="${rss[$n]}" \
+      -v i="${ins[$n]}" \
+    'BEGIN { printf "  game / %-5s %.2f x wall, %.2f x processor, %.2f x memory, %.2f x" \
+                    " instructions (%+.1f ms, %+.1f ms, %+.1f MB)\n", n, gw / w, gc / c,
+                    gr / r, (i > 0 ? gi / i : 0), gw - w, gc - c, (gr - r) / 1024 }'
+done
+[ -x "$PEER" ] || echo "  (no peer: install sgt-puzzles for $PEER)"
 
 echo "one move through the real 30 ms timer:"
 echo "  $("$BIN/bench-window" --mode move --folder "$tmp" --count 50)"

@@ -35,6 +35,8 @@ case "$mode" in
       at-spi2-core python3-pyatspi
       clang libclang-rt-14-dev clang-format clang-tidy libbenchmark-dev
       dpkg-dev lintian desktop-file-utils appstream man-db
+      # The start-up benchmark's peer: a puzzle game of another toolkit (Netslide, GTK 3).
+      sgt-puzzles
     )
     # Stated on every configure: the build folder's cache keeps whatever an earlier play set-up
     # chose, and a test build without its tests would let the test command pass on nothing.

@@ -2,6 +2,7 @@
 #include "ui/boardview.h"
 
 #include "ui/boardaccessible.h"
+#include "ui/builtinpicture.h"
 #include "ui/fonts.h"
 #include "ui/labels.h"
 #include "ui/uilanguage.h"
@@ -26,7 +27,7 @@ const QPixmap& tilePicture(int type) {
     static std::array<QPixmap, kTileTypeCount> cache;
     QPixmap& p = cache[std::size_t(type)];
     if (p.isNull())
-        p = QPixmap(QStringLiteral(":/bitmap/%1.png").arg(kTileBitmapBase + type));
+        p = builtInPixmap(QStringLiteral(":/bitmap/%1.png").arg(kTileBitmapBase + type));
     return p;
 }
 
@@ -70,9 +71,9 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
     auto* background = new QLabel(this);
     background->setObjectName(QStringLiteral("background"));
     // The exit's tag is lettered in the picture: ゴール, or GOAL on the English screens.
-    background->setPixmap(QPixmap(uiLanguageIsJapanese()
-                                      ? QStringLiteral(":/bitmap/background.png")
-                                      : QStringLiteral(":/bitmap/background_en.png")));
+    background->setPixmap(builtInPixmap(uiLanguageIsJapanese()
+                                            ? QStringLiteral(":/bitmap/background.png")
+                                            : QStringLiteral(":/bitmap/background_en.png")));
     background->setGeometry(0, 0, kWidth, kHeight);
 
     for (int k = 0; k < kCellCount; ++k) {

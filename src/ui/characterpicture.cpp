@@ -2,6 +2,7 @@
 #include "ui/characterpicture.h"
 
 #include "core/formats/textio.h"
+#include "ui/builtinpicture.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -16,7 +17,7 @@
 namespace tarvu {
 
 QPixmap builtInCharacter() {
-    return QPixmap(QStringLiteral(":/icon/101.png"));
+    return builtInPixmap(QStringLiteral(":/icon/101.png"));
 }
 
 bool namesExistingFile(const QString& path) {

@@ -2,12 +2,31 @@
 #include "ui/fonts.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 
 namespace tarvu {
 
+QString gothicFamily(const QString& face) {
+    // The installed faces do not change while the program runs, and the windows ask often.
+    static QHash<QString, QString> chosen;
+    if (const auto known = chosen.constFind(face); known != chosen.cend())
+        return *known;
+    const QStringList installed = QFontDatabase::families();
+    QString family = face;
+    for (const QString& candidate : QStringList{face} + QFont::substitutes(face)) {
+        if (installed.contains(candidate, Qt::CaseInsensitive)) {
+            family = candidate;
+            break;
+        }
+    }
+    chosen.insert(face, family);
+    return family;
+}
+
 QFont gothicFont(const QString& family, qreal points, bool bold) {
-    QFont f(family);
+    QFont f(gothicFamily(family));
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;

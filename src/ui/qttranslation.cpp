@@ -17,9 +17,11 @@ bool installQtTranslation(UiLanguage language) {
         delete qtTranslator;
         qtTranslator = nullptr;
     }
-    // Qt's texts are English already; its English catalogue only sets the plural forms.
-    const QString name = language == UiLanguage::Japanese ? QStringLiteral("qtbase_ja")
-                                                          : QStringLiteral("qtbase_en");
+    // Qt's texts are written in English, and its English catalogue adds nothing they need
+    // (Debian's holds no text at all): English loads none, which spares a file at every start.
+    if (language == UiLanguage::English)
+        return true;
+    const QString name = QStringLiteral("qtbase_ja");
     auto* translator = new QTranslator(QCoreApplication::instance());
     // The system's Qt translations, or a "translations" folder beside a deployed program.
     if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
@@ -30,7 +32,7 @@ bool installQtTranslation(UiLanguage language) {
         return true;
     }
     delete translator;
-    return language == UiLanguage::English;
+    return false;
 }
 
 } // namespace tarvu

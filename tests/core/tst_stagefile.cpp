@@ -95,6 +95,15 @@ void TestStageFile::malformed_data() {
     // A blank ends a number as a comma does, so blanks can make a line too long.
     QTest::newRow("blank splits a field") << "5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,1 0"
                                           << "17 個より多く";
+    QTest::newRow("a sign alone") << "5,5,+,5,5,5,5,5,5,5,5,5,5,5,5,5,0"
+                                  << "「+」は数値ではありません";
+    QTest::newRow("two signs") << "5,5,+-5,5,5,5,5,5,5,5,5,5,5,5,5,5,0"
+                               << "「+-5」は数値ではありません";
+    QTest::newRow("full-width digit") << "5,5,\uFF15,5,5,5,5,5,5,5,5,5,5,5,5,5,0"
+                                      << "数値ではありません";
+    // A sign is no digit: nine digits after it are still a number.
+    QTest::newRow("signed nine digits") << "-123456789,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,1"
+                                        << "種類 -123456789 は";
     QTest::newRow("blanks then two commas") << "5,5 , ,5,5,5,5,5,5,5,5,5,5,5,5,5,5,0"
                                             << "3 番目の数値がありません";
 }
@@ -108,6 +117,7 @@ void TestStageFile::blanks_data() {
         << QString(commas).replace(u',', QStringLiteral(" \t "));
     QTest::newRow("blanks around some commas")
         << QStringLiteral(" 12 ,12, 12 ,12,12,12,12,12,12,12,12,12 , 5,5,5,5,12 ");
+    QTest::newRow("signs") << QStringLiteral("+12,12,12,12,12,12,12,12,12,12,12,12,+5,5,5,5,+12");
     QTest::newRow("blanks and commas mixed")
         << QStringLiteral("12 12,12 12,12 12,12 12,12 12,12 12 ,5 5, 5 5 12");
 }

@@ -141,7 +141,7 @@ void TestCompletionDialog::layout() {
         const QByteArray what = QByteArray(r.name) + " at " + QByteArray::number(r.pos.x()) + ',' +
                                 QByteArray::number(r.pos.y());
         QVERIFY2(widget->pos() == r.pos, what);
-        QVERIFY2(widget->font().family() == u"ＭＳ Ｐゴシック"_s, what);
+        QVERIFY2(widget->font().family() == tarvu::gothicFamily(tarvu::kProportionalGothic), what);
         QVERIFY2(qFuzzyCompare(widget->font().pointSizeF(), r.points), what);
         QVERIFY2(widget->font().bold(), what);
         if (auto* l = qobject_cast<const QLabel*>(widget)) {

@@ -101,8 +101,8 @@ void TestMainWindow::layout() {
     QVERIFY(m_fx->label("replayMarker")->isHidden());
     QLabel* stageNumber = m_fx->label("stageNumber");
     QLabel* recordDate = m_fx->label("recordDate");
-    QCOMPARE(stageNumber->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-    QCOMPARE(recordDate->font().family(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(stageNumber->font().family(), tarvu::gothicFamily(tarvu::kProportionalGothic));
+    QCOMPARE(recordDate->font().family(), tarvu::gothicFamily(tarvu::kFixedGothic));
     QCOMPARE(stageNumber->font().pointSizeF(), 15.75);
     QVERIFY(stageNumber->font().bold());
     // The named faces resolve to an installed Japanese face, not a fallback without kana.

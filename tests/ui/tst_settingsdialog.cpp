@@ -179,7 +179,7 @@ void TestSettingsDialog::layout() {
     for (QPushButton* b : {p.ok, p.cancel}) {
         QVERIFY(b->font().bold());
         QCOMPARE(b->font().pointSizeF(), 9.75);
-        QCOMPARE(b->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(b->font().family(), tarvu::gothicFamily(tarvu::kProportionalGothic));
     }
     QVERIFY(!p.playerName->font().bold());
 }

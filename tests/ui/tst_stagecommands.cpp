@@ -150,7 +150,7 @@ void TestStageCommands::layout() {
     QCOMPARE(hintContinued->text(), u"またはダブルクリックしてください。"_s);
     QCOMPARE(list->geometry(), QRect(12, 48, 265, 136));
     QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
-    QCOMPARE(list->font().family(), u"ＭＳ ゴシック"_s);
+    QCOMPARE(list->font().family(), tarvu::gothicFamily(tarvu::kFixedGothic));
     QCOMPARE(list->font().pointSizeF(), 9.0);
     QVERIFY(!list->font().bold());
     QCOMPARE(ok->geometry(), QRect(96, 198, 79, 31));
@@ -158,7 +158,7 @@ void TestStageCommands::layout() {
     QCOMPARE(cancel->geometry(), QRect(186, 198, 79, 31));
     QCOMPARE(cancel->text(), u"Cancel"_s);
     for (QPushButton* b : {ok, cancel}) {
-        QCOMPARE(b->font().family(), u"ＭＳ Ｐゴシック"_s);
+        QCOMPARE(b->font().family(), tarvu::gothicFamily(tarvu::kProportionalGothic));
         QCOMPARE(b->font().pointSizeF(), 9.75);
         QVERIFY(b->font().bold());
     }

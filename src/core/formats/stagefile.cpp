@@ -3,25 +3,52 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 
-using namespace Qt::StringLiterals;
-
 namespace tarvu {
+
+namespace {
+
+// The items of a field: the runs of characters between blanks (spaces and tabs).
+QStringList blankSeparated(const QString& field) {
+    QStringList items;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= field.size(); ++i) {
+        const bool blank = i == field.size() || field.at(i) == u' ' || field.at(i) == u'\t';
+        if (blank && start >= 0) {
+            items.append(field.mid(start, i - start));
+            start = -1;
+        } else if (!blank && start < 0) {
+            start = i;
+        }
+    }
+    return items;
+}
+
+// A number as the stage file writes one: a sign or none, then one to nine digits 0-9.
+bool isStageNumber(const QString& item) {
+    const qsizetype first = item.startsWith(u'+') || item.startsWith(u'-') ? 1 : 0;
+    const qsizetype digits = item.size() - first;
+    if (digits < 1 || digits > 9)
+        return false;
+    for (qsizetype i = first; i < item.size(); ++i)
+        if (item.at(i) < u'0' || item.at(i) > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
 
 Result<Stage> parseStageLine(const QString& line) {
     // Numbers are separated by a comma or by blanks: blanks around a number are ignored, and a
     // blank ends a number just as a comma does. Two commas with nothing but blanks between them
-    // leave a number out.
-    static const QRegularExpression blanks(u"[ \t]+"_s);
-    static const QRegularExpression number(
-        QRegularExpression::anchoredPattern(u"[+-]?[0-9]{1,9}"_s));
+    // leave a number out. The two small scanners stand where regular expressions would: those
+    // cost every start a compilation and the expression library's pages.
     std::vector<long long> numbers;
     const QStringList fields = line.split(u',');
     bool trailingComma = false;
     for (qsizetype f = 0; f < fields.size() && numbers.size() <= 17; ++f) {
-        const QStringList items = fields.at(f).split(blanks, Qt::SkipEmptyParts);
+        const QStringList items = blankSeparated(fields.at(f));
         if (items.isEmpty()) {
             if (f + 1 < fields.size())
                 return Result<Stage>::unreadable(
@@ -31,7 +58,7 @@ Result<Stage> parseStageLine(const QString& line) {
         }
         for (const QString& item : items) {
             // At most nine digits, so that no number can wrap in 32 bits on the way to a type.
-            if (!number.match(item).hasMatch())
+            if (!isStageNumber(item))
                 return Result<Stage>::unreadable(
                     QCoreApplication::translate("tarvu::StageFile",
                                                 "%1 番目の項目「%2」は数値ではありません。")

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+// What the start costs beyond an empty window, held down without a pixel changed: the program's
+// own pictures are decoded without any image-format plugin, the two Gothic faces are named by the
+// installed face that Qt's substitution would have drawn them in anyway, and Qt's catalogue is
+// loaded for Japanese alone.
+#include "core/playfield.h"
+#include "ui/boardview.h"
+#include "ui/builtinpicture.h"
+#include "ui/characterpicture.h"
+#include "ui/fonts.h"
+#include "ui/programicon.h"
+#include "ui/qttranslation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace tarvu;
+
+namespace {
+
+// The image-format plugins now mapped into the process, by file name.
+QStringList loadedImagePlugins() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QStringList plugins;
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return plugins;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int at = line.indexOf("/imageformats/");
+        if (at >= 0) {
+            const QString name = QString::fromLocal8Bit(line.mid(at + 14));
+            if (!plugins.contains(name))
+                plugins.append(name);
+        }
+    }
+    return plugins;
+}
+
+bool imagePluginsInstalled() {
+    for (const QString& folder : QCoreApplication::libraryPaths())
+        if (!QDir(folder + QStringLiteral("/imageformats")).entryList(QDir::Files).isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestLightStart : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void builtInPicturesNeedNoImagePlugin();
+    void builtInPicturesAreThePictures_data();
+    void builtInPicturesAreThePictures();
+    void gothicFacesAreTheInstalledOnes_data();
+    void gothicFacesAreTheInstalledOnes();
+    void qtTextsLoadedForJapaneseOnly();
+};
+
+void TestLightStart::initTestCase() {
+    // The board registers the program's resources, as the main window's board does.
+    const BoardView view;
+}
+
+void TestLightStart::builtInPicturesNeedNoImagePlugin() {
+    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        QSKIP("the loaded libraries are seen through /proc/self/maps");
+    if (!imagePluginsInstalled())
+        QSKIP("no image-format plugin is installed, so none could be loaded");
+    QVERIFY2(loadedImagePlugins().isEmpty(), qPrintable(loadedImagePlugins().join(u' ')));
+
+    // Everything the main window decodes at start: the board, every tile, the character, the icon.
+    {
+        BoardView view;
+        CellTypes every{};
+        for (int type = 1; type < kTileTypeCount; ++type)
+            every[std::size_t(type)] = TileType(type);
+        PlayField board;
+        board.setUp(every, 1);
+        view.showBoard(board);
+        QVERIFY(!builtInCharacter().isNull());
+        const QIcon icon = programIcon();
+        for (const QSize& size : icon.availableSizes())
+            QVERIFY(!icon.pixmap(size).isNull());
+    }
+    QVERIFY2(loadedImagePlugins().isEmpty(), qPrintable(loadedImagePlugins().join(u' ')));
+
+    // The check itself sees a plugin come in: a picture left to find its own format loads them.
+    QVERIFY(!QPixmap(QStringLiteral(":/bitmap/101.png")).isNull());
+    QVERIFY(!loadedImagePlugins().isEmpty());
+}
+
+// The reader named for PNG gives the very pixels that Qt's own detection gives.
+void TestLightStart::builtInPicturesAreThePictures_data() {
+    QTest::addColumn<QString>("resource");
+    for (const char* name :
+         {":/bitmap/background.png", ":/bitmap/background_en.png", ":/bitmap/101.png",
+          ":/bitmap/112.png", ":/icon/101.png", ":/icon/tarvu.png", ":/icon/tarvu-256.png"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestLightStart::builtInPicturesAreThePictures() {
+    QFETCH(QString, resource);
+    const QImage image = builtInImage(resource);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image, QImage(resource));
+}
+
+void TestLightStart::gothicFacesAreTheInstalledOnes_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("proportional") << kProportionalGothic << kFixedGothic;
+    QTest::newRow("fixed") << kFixedGothic << kProportionalGothic;
+}
+
+void TestLightStart::gothicFacesAreTheInstalledOnes() {
+    QFETCH(QString, face);
+    QFETCH(QString, other);
+    const QStringList installed = QFontDatabase::families();
+    const QStringList names = QStringList{face} + QFont::substitutes(face);
+    if (std::none_of(names.cbegin(), names.cend(), [&](const QString& name) {
+            return installed.contains(name, Qt::CaseInsensitive);
+        }))
+        QSKIP("neither the face nor any of its substitutes is installed");
+    const QString family = gothicFamily(face);
+    QVERIFY2(installed.contains(family, Qt::CaseInsensitive), qPrintable(family));
+    QVERIFY(names.contains(family));
+    QVERIFY(family != gothicFamily(other));
+    // The same face as the face's own name finds through the substitutes, so the same glyphs.
+    QFont byName(face);
+    byName.setPointSizeF(9);
+    byName.setBold(true);
+    QCOMPARE(QFontInfo(gothicFont(face, 9)).family(), QFontInfo(byName).family());
+    QCOMPARE(QFontInfo(gothicFont(face, 9)).fixedPitch(), QFontInfo(byName).fixedPitch());
+}
+
+// English is Qt's own language: switching to it puts Qt's Japanese texts away and loads none.
+void TestLightStart::qtTextsLoadedForJapaneseOnly() {
+    const auto yes = [] {
+        const QMessageBox box(QMessageBox::NoIcon, QStringLiteral("?"), QStringLiteral("?"),
+                              QMessageBox::Yes);
+        return box.button(QMessageBox::Yes)->text();
+    };
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                           QStringLiteral("/qtbase_ja.qm")))
+        QSKIP("Qt's Japanese translation (qt6-translations-l10n) is not installed");
+    QVERIFY(installQtTranslation(UiLanguage::Japanese));
+    QVERIFY2(yes().contains(QStringLiteral("はい")), qPrintable(yes()));
+    QVERIFY(installQtTranslation(UiLanguage::English));
+    QCOMPARE(yes(), QStringLiteral("&Yes"));
+}
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    TestLightStart test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_lightstart.moc"
