@@ -341,6 +341,14 @@
         <source>&lt;h2&gt;ヘルプファイルが見つかりません&lt;/h2&gt;&lt;p&gt;ヘルプファイル「%1」が、ゲームのフォルダ（%2）にありません。&lt;/p&gt;</source>
         <translation>&lt;h2&gt;The help file cannot be found&lt;/h2&gt;&lt;p&gt;The help file “%1” is not in the game’s folder (%2).&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>&lt;h2&gt;ヘルプファイルが見つかりません&lt;/h2&gt;&lt;p&gt;ヘルプファイル「%1」も「%2」も、ゲームのフォルダ（%3）にありません。&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;The help file cannot be found&lt;/h2&gt;&lt;p&gt;Neither “%1” nor “%2” is in the game’s folder (%3).&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>英語のヘルプファイル「%1」がゲームのフォルダにないので、日本語のヘルプを表示しています。</source>
+        <translation>The English help file “%1” is not in the game’s folder, so the Japanese help is shown.</translation>
+    </message>
 </context>
 <context>
     <name>tarvu::MainWindow</name>

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -226,6 +227,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 4);
     box->addLayout(bar);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setWordWrap(true);
+    m_notice->hide(); // a hidden label takes no room: the window looks as it always has
+    box->addWidget(m_notice);
     box->addWidget(m_browser);
 
     connect(m_contents, &QToolButton::clicked, m_browser, &QTextBrowser::home);
@@ -236,16 +242,34 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 QString HelpWindow::openDocument(const QString& programFolder) {
-    const QString path = findHelpFile(programFolder);
+    return openDocument(programFolder, japaneseUi());
+}
+
+QString HelpWindow::openDocument(const QString& programFolder, bool japanese) {
+    const QString path = findHelpFile(programFolder, japanese);
+    const QString shownFolder = GameFolder::shown(programFolder).toHtmlEscaped();
+    m_notice->hide();
     if (path.isEmpty()) {
         m_browser->clearHistory();
-        m_browser->setHtml(tr("<h2>ヘルプファイルが見つかりません</h2>"
-                              "<p>ヘルプファイル「%1」が、ゲームのフォルダ（%2）にありません。"
-                              "</p>")
-                               .arg(QString::fromLatin1(kHelpFileName),
-                                    GameFolder::shown(programFolder).toHtmlEscaped()));
+        // A reader of English would have been given either document, so both are named.
+        m_browser->setHtml(
+            japanese ? tr("<h2>ヘルプファイルが見つかりません</h2>"
+                          "<p>ヘルプファイル「%1」が、ゲームのフォルダ（%2）にありません。"
+                          "</p>")
+                           .arg(QString::fromLatin1(kHelpFileName), shownFolder)
+                     : tr("<h2>ヘルプファイルが見つかりません</h2>"
+                          "<p>ヘルプファイル「%1」も「%2」も、ゲームのフォルダ（%3）にありません。"
+                          "</p>")
+                           .arg(QString::fromLatin1(kEnglishHelpFileName),
+                                QString::fromLatin1(kHelpFileName), shownFolder));
         m_contents->setEnabled(false);
         return {};
+    }
+    if (!japanese && QFileInfo(path).fileName() == QLatin1StringView(kHelpFileName)) {
+        m_notice->setText(tr("英語のヘルプファイル「%1」がゲームのフォルダにないので、"
+                             "日本語のヘルプを表示しています。")
+                              .arg(QString::fromLatin1(kEnglishHelpFileName)));
+        m_notice->show();
     }
     if (const QString why = helpDocumentProblem(path); !why.isEmpty()) {
         m_browser->clearHistory();

@@ -9,6 +9,8 @@
 class QTextBrowser;
 class QToolButton;
 
+class QLabel;
+
 namespace tarvu {
 
 // The help file in the game's folder: the program's own folder for a copy in one folder, the
@@ -74,9 +76,13 @@ public:
     // Shows the document, or says in the window itself that it cannot be found. Returns why a
     // document that is there cannot be shown (the window then shows nothing of it); else empty.
     QString openDocument(const QString& programFolder);
+    // The same for a reader of Japanese (true) or of English (false). A reader of English who
+    // gets the Japanese document, the only one there, is told above it which file is missing.
+    QString openDocument(const QString& programFolder, bool japanese);
 
 private:
     HelpBrowser* m_browser = nullptr;
+    QLabel* m_notice = nullptr;        // says which document is missing when another one is shown
     QToolButton* m_contents = nullptr; // back to the start, where the contents are
     QToolButton* m_back = nullptr;
     QToolButton* m_forward = nullptr;

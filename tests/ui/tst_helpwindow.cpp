@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -120,6 +121,8 @@ private Q_SLOTS:
     void opensTheDocumentFromTheProgramFolder();
     void currentFolderIsNotRead();
     void missingDocumentSaysSo();
+    void readerIsToldWhichDocumentIsMissing_data();
+    void readerIsToldWhichDocumentIsMissing();
     void nesting_data();
     void nesting();
     void unusableDocument_data();
@@ -228,6 +231,52 @@ void TestHelpWindow::missingDocumentSaysSo() {
              qPrintable(text));
     QVERIFY(!button(h, "contents")->isEnabled());
     QVERIFY(f.platform.messages.empty()); // the window itself says so; no message box
+}
+
+void TestHelpWindow::readerIsToldWhichDocumentIsMissing_data() {
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("shown");     // the document shown; empty for the missing page
+    QTest::addColumn<QStringList>("named"); // the file names the page or the notice gives
+    QTest::addColumn<bool>("notice");
+    const QString ja = QStringLiteral("tarvu.hlp");
+    const QString en = QStringLiteral("tarvu_en.hlp");
+    QTest::newRow("English reader, both there")
+        << false << QStringList{ja, en} << en << QStringList{} << false;
+    QTest::newRow("English reader, only the Japanese")
+        << false << QStringList{ja} << ja << QStringList{en} << true;
+    QTest::newRow("English reader, neither")
+        << false << QStringList{} << QString() << QStringList{en, ja} << false;
+    QTest::newRow("Japanese reader, only the Japanese")
+        << true << QStringList{ja} << ja << QStringList{} << false;
+    QTest::newRow("Japanese reader, neither")
+        << true << QStringList{} << QString() << QStringList{ja} << false;
+}
+
+void TestHelpWindow::readerIsToldWhichDocumentIsMissing() {
+    QFETCH(bool, japanese);
+    QFETCH(QStringList, present);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, named);
+    QFETCH(bool, notice);
+    GameFixture f;
+    f.copyShippedStages();
+    for (const QString& name : std::as_const(present))
+        QVERIFY(QFile::copy(shippedFile(qPrintable(name)), f.path(name)));
+    HelpWindow h;
+    QVERIFY(h.openDocument(f.dir.path() + u'/', japanese).isEmpty());
+    auto* browser = h.findChild<QTextBrowser*>(QStringLiteral("document"));
+    auto* label = h.findChild<QLabel*>(QStringLiteral("notice"));
+    QVERIFY(browser && label);
+    QCOMPARE(QFileInfo(browser->source().toLocalFile()).fileName(), shown);
+    QCOMPARE(!label->isHidden(), notice);
+    const QString said = shown.isEmpty() ? browser->toPlainText() : label->text();
+    for (const QString& name : std::as_const(named))
+        QVERIFY2(said.contains(name), qPrintable(said));
+    if (!japanese && shown.isEmpty())
+        QVERIFY2(said.indexOf(QStringLiteral("tarvu_en.hlp")) <
+                     said.indexOf(QStringLiteral("tarvu.hlp")),
+                 qPrintable(said)); // the one a reader of English is given first comes first
 }
 
 void TestHelpWindow::nesting_data() {
