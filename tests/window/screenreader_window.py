@@ -39,7 +39,7 @@ LANGUAGES = {
         "question": "現在の面をクリアしてよいですか？",
         "settings": "設定", "player name": "プレイヤー名：",
         "version": ("ヘルプ", "バージョン"), "version close": "閉じる",
-        "stage list": " 面の読み込み",
+        "stage list": " 面の読み込み", "ok": "O K", "cancel": "Cancel",
     },
     "en": {
         "locale": "en_US.UTF-8",
@@ -56,12 +56,12 @@ LANGUAGES = {
         "retry": "Stage 1, 0 moves, record 6 moves",
         "walk": "walked right, move 1",
         "replay": ["replay of stage 1 started", "walked right, move 1, replay ended"],
-        "menus": {"retry": ("File", "Retry"), "choose": ("File", "Choose a stage"),
-                  "replay": ("Replay", "Start"), "next": ("File", "Next stage")},
+        "menus": {"retry": ("File", "Retry"), "choose": ("File", "Choose Stage"),
+                  "replay": ("Replay", "Start"), "next": ("File", "Next Stage")},
         "question": None,
         "settings": "Settings", "player name": "Player name:",
         "version": ("Help", "Version"), "version close": "Close",
-        "stage list": " Choose a stage",
+        "stage list": "Choose Stage", "ok": "OK", "cancel": "Cancel",
     },
 }
 KEYS = ["Left", "Up", "Down", "Right", "Up", "Right", "Right", "Right"]
@@ -181,17 +181,20 @@ def play(bus, code, check):
               "%s: the retry was read as %r" % (code, bus.notifications()[heard:]))
         board_is(cell_names(lang, TYPES, START), "after the retry")
 
-        # The stage list: the focus on the list, O K the default button; Esc leaves it.
+        # The stage list: the focus on the list, OK the default button; Cancel leaves it (Esc
+        # does not close this list).
         focus_seen = len(bus.focused())
         run_command(g, bus, *lang["menus"]["choose"])
         check(bus.wait(lambda: any(f.getRole() in (at.ROLE_LIST, at.ROLE_LIST_ITEM)
                                    for f in bus.focused()[focus_seen:])),
               "%s: the stage list did not take the focus" % code)
         dialog = bus.find(app, at.ROLE_DIALOG)
-        ok = dialog and bus.find(dialog, at.ROLE_PUSH_BUTTON, "O K")
+        ok = dialog and bus.find(dialog, at.ROLE_PUSH_BUTTON, lang["ok"])
         check(ok is not None and ok.getState().contains(at.STATE_IS_DEFAULT),
-              "%s: the stage list's O K is not said to be the default button" % code)
-        g.xdo("key", "Escape")
+              "%s: the stage list's %s is not said to be the default button" % (code, lang["ok"]))
+        cancel = dialog and bus.find(dialog, at.ROLE_PUSH_BUTTON, lang["cancel"])
+        check(cancel is not None, "%s: the stage list has no %s button" % (code, lang["cancel"]))
+        cancel.queryAction().doAction(0)
         g.window_gone(lang["stage list"], timeout=5)
 
         # One move, then its replay: its start, then its move and its end in one notification.
