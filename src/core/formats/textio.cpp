@@ -262,10 +262,10 @@ int systemSync(int fd) {
     return ::fsync(fd);
 }
 
-std::atomic<SyncCall> g_sync{&systemSync};
+std::atomic<SyncCall> activeSync{&systemSync};
 
 int syncToDisk(int fd) {
-    return g_sync.load()(fd);
+    return activeSync.load()(fd);
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
@@ -343,7 +343,7 @@ Result<void> writeFileAtomic(const QString& path, const QByteArray& bytes, qint6
 }
 
 SyncCall replaceSyncCall(SyncCall call) {
-    return g_sync.exchange(call ? call : &systemSync);
+    return activeSync.exchange(call ? call : &systemSync);
 }
 
 #else
