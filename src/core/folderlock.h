@@ -10,8 +10,6 @@
 // full of garbage is simply taken.
 #include <QString>
 
-#include <memory>
-
 namespace tarvu {
 
 class FolderLock {
@@ -40,9 +38,8 @@ private:
     QString m_path;
     QString m_problem;
     int m_fd = -1;
-#ifndef Q_OS_UNIX
-    struct Fallback;
-    std::unique_ptr<Fallback> m_fallback;
+#ifdef Q_OS_WIN
+    void* m_handle = nullptr; // the lock file's HANDLE while this copy holds it
 #endif
 };
 
