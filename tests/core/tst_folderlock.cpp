@@ -113,7 +113,13 @@ void TestFolderLock::whatIsInPlace_data() {
     QTest::newRow("this process's own number")
         << u"file"_s << QString::number(QCoreApplication::applicationPid()).toLatin1() << locked;
     QTest::newRow("a folder in its place") << u"folder"_s << QByteArray() << unusable;
+#ifdef Q_OS_WIN
+    // QFile::link makes a shortcut on Windows, which is an ordinary file to the kernel: the lock
+    // takes it like any file left behind, and never writes through it.
+    QTest::newRow("a shortcut in its place") << u"link"_s << QByteArray() << locked;
+#else
     QTest::newRow("a link in its place") << u"link"_s << QByteArray() << unusable;
+#endif
 }
 
 void TestFolderLock::whatIsInPlace() {

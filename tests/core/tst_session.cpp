@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -345,10 +346,12 @@ void TestSession::failedSave() {
     QCOMPARE(o.messages[0].kind, Kind::Error);
     QVERIFY(o.messages[0].text.contains(u"tarvu.bku"_s));
     if (esc) {
-        // The folder to resume is listed with the flag, and both are taken back.
-        QCOMPARE(f.store.writes, (std::vector<QString>{kResumeFolders + u'=' + s.resumeFolder(),
-                                                       kResumeFlag + u"=1"_s, kResumeFolders + u'=',
-                                                       kResumeFlag + u"=0"_s}));
+        // The folder to resume is listed with the flag, and both are taken back. The list holds
+        // each folder percent-encoded (a Windows drive's colon too).
+        const QString listed = QString::fromLatin1(QUrl::toPercentEncoding(s.resumeFolder(), "/"));
+        QCOMPARE(f.store.writes,
+                 (std::vector<QString>{kResumeFolders + u'=' + listed, kResumeFlag + u"=1"_s,
+                                       kResumeFolders + u'=', kResumeFlag + u"=0"_s}));
     } else {
         QVERIFY(f.store.writes.empty());
     }

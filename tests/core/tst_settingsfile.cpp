@@ -60,7 +60,13 @@ void TestSettingsFile::sameLayoutAsQSettings() {
         QtSettingsStore s(ours);
         QVERIFY(s.setValue(u"Option"_s, u"PlayerName"_s, value));
     }
-    QCOMPARE(coretest::readBytes(ours), coretest::readBytes(theirs));
+    QByteArray theirBytes = coretest::readBytes(theirs);
+#ifdef Q_OS_WIN
+    // QSettings ends its lines with CR LF on Windows; the store's file keeps the LF of the Linux
+    // edition's, and each still reads the other's.
+    theirBytes.replace("\r\n", "\n");
+#endif
+    QCOMPARE(coretest::readBytes(ours), theirBytes);
     QtSettingsStore readsTheirs(theirs);
     QCOMPARE(readsTheirs.value(u"Option"_s, u"PlayerName"_s, u"none"_s), value);
     QtSettingsStore readsOurs(ours);

@@ -38,10 +38,13 @@ void TestCommandLine::answers_data() {
         << u"tarvu: unknown option '-x'\n"_s;
     QTest::newRow("a file name") << QStringList{u"tarvu.dat"_s} << u"none"_s << 2 << QString()
                                  << u"tarvu: unknown option 'tarvu.dat'\n"_s;
+#ifndef Q_OS_WIN
+    // Windows always has its display: a start without options opens the game there.
     QTest::newRow("no DISPLAY") << QStringList{} << u"none"_s << 1 << QString() << noDisplay;
     QTest::newRow("DISPLAY with no server")
         << QStringList{} << u":97531"_s << 1 << QString() << noDisplay;
     QTest::newRow("DISPLAY empty") << QStringList{} << QString() << 1 << QString() << noDisplay;
+#endif
 }
 
 void TestCommandLine::answers() {
@@ -61,15 +64,20 @@ void TestCommandLine::answers() {
     env.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
     if (display != u"none")
         env.insert(u"DISPLAY"_s, display);
+#ifdef Q_OS_WIN
+    const QString program = qEnvironmentVariable("TARVU_PROGRAM_DIR") + u"/tarvu.exe"_s;
+#else
     const QString program = qEnvironmentVariable("TARVU_PROGRAM_DIR") + u"/tarvu"_s;
+#endif
     QVERIFY2(QFile::exists(program), qPrintable(program));
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home.path());
     p.start(program, arguments);
     QVERIFY(p.waitForFinished(-1));
-    const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
-    const QString stdErr = QString::fromUtf8(p.readAllStandardError());
+    // Windows' C library writes a line break as CR LF.
+    const QString stdOut = QString::fromUtf8(p.readAllStandardOutput()).replace(u"\r\n"_s, u"\n"_s);
+    const QString stdErr = QString::fromUtf8(p.readAllStandardError()).replace(u"\r\n"_s, u"\n"_s);
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), status);
     QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));
