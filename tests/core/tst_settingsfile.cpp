@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,9 +76,9 @@ void TestSettingsFile::shiftJisFileReads() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"tarvu.conf"_s);
-    QStringEncoder sjis("Shift_JIS");
-    QVERIFY(sjis.isValid());
-    const QByteArray name = sjis.encode(u"山田太郎"_s);
+    // 山田太郎 in Shift-JIS, as the earlier Windows edition wrote it; spelt out, since Qt has no
+    // Shift-JIS encoder of its own on Windows.
+    const QByteArray name("\x8E\x52\x93\x63\x91\xBE\x98\x59");
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QVERIFY(f.write("[Option]\r\nPlayerName=" + name + "\r\nBeepSw=1\r\n") > 0);
