@@ -49,9 +49,9 @@ std::optional<QString> decodeShiftJis(QByteArrayView line) {
 }
 
 // One line's bytes, decoded by the first encoding in which they are valid: UTF-8, which both
-// systems write; Shift-JIS, which the Windows and MS-DOS editions wrote; last the ANSI code page
-// of a Windows that is not Japanese, whose decoder takes almost any byte and so must come after
-// Shift-JIS. The order is the Linux edition's, so a file reads the same on both systems.
+// systems write, then Shift-JIS, which the Windows and MS-DOS editions wrote. The ANSI code page
+// is never asked: 1252's decoder takes almost any byte, so a stray byte would read otherwise than
+// on Linux. The order is the Linux edition's, so a file reads the same on both systems.
 void appendDecodedLine(QString& out, QByteArrayView line) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(line);
@@ -62,14 +62,6 @@ void appendDecodedLine(QString& out, QByteArrayView line) {
     if (const std::optional<QString> sjis = decodeShiftJis(line)) {
         out += *sjis;
         return;
-    }
-    if (::GetACP() != 932) {
-        QStringDecoder system(QStringDecoder::System, QStringDecoder::Flag::Stateless);
-        QString alt = system.decode(line);
-        if (!system.hasError()) {
-            out += alt;
-            return;
-        }
     }
     out += text; // nothing fits: UTF-8 with replacement characters
 }
