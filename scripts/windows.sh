@@ -8,7 +8,8 @@
 #            the MinGW compiler, and built again whenever the key changes.
 #   build:   qt, then the game and its test programs through the windows preset (build-windows).
 #   package: build, then build-windows/tarvu-1.1.0-win64.zip and tarvu-1.1.0-setup.exe.
-#   test:    package, then the test programs under Wine in a Japanese and an English locale.
+#   test:    package, then the test programs under Wine in a Japanese and an English locale, and
+#            the real-window test of the zip and the installer (tests/windows).
 #   all:     the same as test (the default).
 # Runs as root, or as a user with sudo (for the packages and the cache folder).
 set -euo pipefail
@@ -25,7 +26,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 PACKAGES=(
-  cmake ninja-build dpkg-dev zip xvfb
+  cmake ninja-build dpkg-dev zip unzip xvfb xdotool imagemagick python3
   mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 nsis
   # The host's Qt tools (moc, rcc, uic, lupdate, lrelease) build the Windows Qt and the game;
@@ -247,18 +248,58 @@ wine_environment() {
   fi
 }
 
-# The Qt Test programs under Wine, once on a Japanese and once on an English Windows.
+# The Qt Test programs under Wine, on a Japanese Windows (code page 932) and on an English one
+# (code page 1252).
+#
+# Left out under Wine, and said so here: the headless window tests that press keys in a modal
+# dialog or close one by its box. On Wine the offscreen platform does not make the dialog the
+# active window, so the keys reach no focused button and the dialog stays open; the real-window
+# test (tests/windows) presses Enter in the completion dialog and Esc in the main window of the
+# real Windows program instead. The sound's log test needs a sound server that Wine cannot
+# reach from the test, and the language tests choose by LC_ALL, which Windows does not read.
+WINE_EXCLUDED='^(tst_aboutdialog|tst_completiondialog|tst_stagecommands|tst_settingsdialog|tst_startup|tst_helpwindow|tst_helpwindow_language_.*|tst_warningsound|tst_language.*)$'
+
 wine_tests() {
-  local tag locale status=0
-  for pair in "ja:ja_JP.UTF-8" "en:en_US.UTF-8"; do
-    tag=${pair%%:*}
-    locale=${pair#*:}
-    echo "== the test programs under Wine, $locale"
-    (
-      wine_environment "$tag" "$locale"
-      ctest --test-dir "$builddir" --output-on-failure --no-tests=error -j"$jobs" -LE window
-      wineserver -k || true
-    ) || status=1
+  local status=0
+  echo "== the test programs under Wine, ja_JP.UTF-8 (code page 932)"
+  echo "   left out under Wine (see scripts/windows.sh): $WINE_EXCLUDED"
+  (
+    wine_environment ja ja_JP.UTF-8
+    rc=0
+    ctest --test-dir "$builddir" --output-on-failure --no-tests=error -j"$jobs" -LE window \
+      -E "$WINE_EXCLUDED" || rc=$?
+    wineserver -k || true
+    exit $rc
+  ) || status=1
+  echo "== the test programs under Wine, en_US.UTF-8 (code page 1252)"
+  (
+    wine_environment en en_US.UTF-8
+    rc=0
+    ctest --test-dir "$builddir" --output-on-failure --no-tests=error -j"$jobs" -LE window \
+      -E "$WINE_EXCLUDED" || rc=$?
+    wineserver -k || true
+    exit $rc
+  ) || status=1
+  return $status
+}
+
+# The real-window test of the shipped zip and installer under Wine in Xvfb, against the Linux
+# build's files for the same keys (build/game, which scripts/test.sh builds first).
+window_test() {
+  local unpacked="$builddir/unpacked" status=0
+  if [ ! -x build/game/tarvu ]; then
+    echo "the Linux build (build/game/tarvu) is needed to compare with: run scripts/setup.sh test" >&2
+    return 1
+  fi
+  rm -rf "$unpacked"
+  mkdir -p "$unpacked"
+  (cd "$unpacked" && unzip -q "../$zipname.zip")
+  for locale in ja_JP.UTF-8 en_US.UTF-8; do
+    echo "== the Windows edition in a real window under Wine, $locale"
+    TARVU_PROGRAM_DIR="$root/build/game" TARVU_WINDOWS_GAME="$root/$unpacked/$zipname" \
+      TARVU_WINDOWS_SETUP="$root/$builddir/$setupname" TARVU_WINE_LANG=$locale \
+      TARVU_SHOTS="$root/$builddir/shots" PYTHONPATH="$root/tests/support" \
+      python3 tests/windows/wine_window.py || status=1
   done
   return $status
 }
@@ -270,4 +311,7 @@ build_game
 [ "$stage" = build ] && exit 0
 package
 [ "$stage" = package ] && exit 0
-wine_tests
+status=0
+wine_tests || status=1
+window_test || status=1
+exit $status
