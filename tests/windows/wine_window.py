@@ -19,6 +19,10 @@ import time
 
 import realwin
 
+# The Linux sound test's private PulseAudio server and its beep counting.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
+import beep_sound  # noqa: E402
+
 # Along the top row and down the right column; the tile of cell 7 slides into the empty cell 11;
 # then down to cell 15, whose road leaves the board on the right.
 STAGE = "5,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1,0"
@@ -109,6 +113,38 @@ def play(g, folder, shots, tag, completion="おつかれさま"):
     return files
 
 
+def count_beeps(g, presses=6, spacing=1.0):
+    """Refused moves in a folder of their own, recorded through a private PulseAudio server,
+    which Wine's sound driver reaches by PULSE_SERVER; returns the beeps' onset times."""
+    folder = os.path.join(g.tmp, "beeps")
+    shutil.copytree(os.path.dirname(g.program), folder)
+    for name in ("tarvu.rec", "tarvu.bku", "tarvu.lock"):
+        if os.path.exists(os.path.join(folder, name)):
+            os.remove(os.path.join(folder, name))
+    with open(os.path.join(folder, "tarvu.dat"), "wb") as f:
+        f.write((beep_sound.STAGE + "\r\n").encode())
+    program = g.program
+    g.program = os.path.join(folder, "tarvu.exe")
+    pulse = beep_sound.Pulse(g)
+    try:
+        pulse.start()
+        g.extra_env["PULSE_SERVER"] = pulse.env["PULSE_SERVER"]
+        g.start()
+        wav = os.path.join(g.tmp, "beeps.wav")
+        pulse.record(wav)
+        g.key(*(["Up"] * presses), pause=spacing)
+        time.sleep(0.5)
+        pulse.stop_recording()
+        g.key("Escape", pause=0.3)
+        g.wait_exit(timeout=60)
+        return beep_sound.onsets(wav)
+    finally:
+        g.stop()
+        pulse.close()
+        g.extra_env.pop("PULSE_SERVER", None)
+        g.program = program
+
+
 def read(folder, name):
     path = os.path.join(folder, name)
     if not os.path.exists(path):
@@ -155,6 +191,10 @@ def main():
         check(without_stamps(got["tarvu.rec"]) == without_stamps(expected["tarvu.rec"]),
               "tarvu.rec differs beyond the stamps: Windows %r, Linux %r"
               % ((got["tarvu.rec"] or b"")[:80], (expected["tarvu.rec"] or b"")[:80]))
+
+        # Every refused move beeps once, through PlaySound and Wine's PulseAudio driver.
+        beeps = count_beeps(g)
+        check(len(beeps) == 6, "6 refused moves gave %d beeps: %r" % (len(beeps), beeps))
 
         # The installer, silently, into the player's own programs folder.
         setup = os.environ.get("TARVU_WINDOWS_SETUP")
