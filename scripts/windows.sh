@@ -298,7 +298,7 @@ window_test() {
     echo "== the Windows edition in a real window under Wine, $locale"
     TARVU_PROGRAM_DIR="$root/build/game" TARVU_WINDOWS_GAME="$root/$unpacked/$zipname" \
       TARVU_WINDOWS_SETUP="$root/$builddir/$setupname" TARVU_WINE_LANG=$locale \
-      TARVU_SHOTS="$root/$builddir/shots" PYTHONPATH="$root/tests/support" \
+      TARVU_SHOTS="$root/$builddir/shots" PYTHONPATH="$root/tests/support" PYTHONDONTWRITEBYTECODE=1 \
       python3 tests/windows/wine_window.py || status=1
   done
   return $status

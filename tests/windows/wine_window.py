@@ -192,6 +192,25 @@ def main():
               "tarvu.rec differs beyond the stamps: Windows %r, Linux %r"
               % ((got["tarvu.rec"] or b"")[:80], (expected["tarvu.rec"] or b"")[:80]))
 
+        # The help window, centred over the smaller main window in the screen's corner, stays
+        # on the screen with its title bar: Windows does not pull it back as X11's managers do.
+        g.start()
+        g.menu(3)  # ヘルプ, and its first command opens the help
+        g.key("Return", pause=0.5)
+        title = "Tarvu for Windows ヘルプ" if lang.startswith("ja") else "Tarvu for Windows Help"
+        help_window = g.wait_window(title, timeout=30)
+        time.sleep(0.5)
+        g.screenshot(os.path.join(shots, "wine-" + tag + "-7-help.png"))
+        hx, hy, hw, hh = g.geometry(help_window)
+        check(hx >= 0 and hy >= 0 and hx + hw <= 1024 and hy + hh <= 768,
+              "the help window on the screen: %r" % ((hx, hy, hw, hh),))
+        g.focus(help_window)
+        g.key("alt+F4", pause=0.5)
+        check(g.window_gone(title, timeout=20), "the help window closes")
+        g.focus(g.wid)
+        g.key("Escape", pause=0.3)
+        check(g.wait_exit(timeout=60) == 0, "Esc ends the game after the help")
+
         # Every refused move beeps once, through PlaySound and Wine's PulseAudio driver.
         beeps = count_beeps(g)
         check(len(beeps) == 6, "6 refused moves gave %d beeps: %r" % (len(beeps), beeps))
