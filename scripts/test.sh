@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test: the full suite (core, windows headless and real under Xvfb,
-# sound, stage check), then the unit tests again under AddressSanitizer and
+# sound, stage check), the Windows edition (scripts/windows.sh: cross-built, tested under Wine,
+# shipped as a zip and an installer), then the unit tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (with LeakSanitizer), a short fuzzing of every reader, the Debian
 # package from install to removal, the format check and clang-tidy.
 set -euo pipefail
@@ -14,6 +15,11 @@ jobs=$(nproc)
 # --no-tests=error everywhere: a run that finds no tests has tested nothing and must fail.
 (cd build && ctest --output-on-failure --no-tests=error -j"$jobs" -LE window &&
     ctest --output-on-failure --no-tests=error -L window)
+
+echo "== the Windows edition: cross-built, its tests under Wine (Japanese and English), the zip"
+echo "   and the installer in a real window"
+# Qt for Windows is built once per machine into /var/cache/tarvu-windows and reused after.
+scripts/windows.sh test
 
 echo "== sanitizer build of the unit tests"
 cmake --preset asan -DTARVU_BUILD_TESTS=ON -DTARVU_BUILD_BENCH=OFF

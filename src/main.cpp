@@ -14,7 +14,31 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+#ifdef Q_OS_WIN
+namespace {
+
+// The log in UTF-8: Qt's own handler writes standard error through the ANSI code page, which
+// turns every Japanese word of a message into question marks on most Windows. A debugger sees
+// the message too, as Qt's handler shows it there for a program without a console.
+void logInUtf8(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const QString line = qFormatLogMessage(type, context, message) + u'\n';
+    ::OutputDebugStringW(reinterpret_cast<const wchar_t*>(line.utf16()));
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+#endif
+
 int main(int argc, char* argv[]) {
+#ifdef Q_OS_WIN
+    qInstallMessageHandler(logInUtf8);
+#endif
     // The command line is seen to before the application object is made: the questions are
     // answered without a display.
     if (const std::optional<int> status = tarvu::answerCommandLine(argc, argv))
@@ -40,8 +64,14 @@ int main(int argc, char* argv[]) {
         tarvu::QtSettingsStore settingsStore;
         // The program's own folder when the stages stand beside it; else the install's data
         // folder and the player's.
+#ifdef Q_OS_WIN
+        // Windows programs keep their players' files in the roaming application data folder.
+        const QString dataHome = qEnvironmentVariable("APPDATA");
+#else
+        const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+#endif
         const tarvu::GameFolder folder = tarvu::GameFolder::locate(
-            QCoreApplication::applicationDirPath(), qEnvironmentVariable("XDG_DATA_HOME"),
+            QCoreApplication::applicationDirPath(), dataHome,
             tarvu::GameFolder::homeFolder(qEnvironmentVariable("HOME")));
         // The lock is the first file the game writes; when the folder cannot be made, every
         // write that follows says so in its box.

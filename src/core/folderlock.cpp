@@ -12,18 +12,13 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <QLockFile>
+#endif
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <windows.h>
 #endif
 
 namespace tarvu {
-
-#ifndef Q_OS_UNIX
-struct FolderLock::Fallback {
-    explicit Fallback(const QString& path) : lock(path) { lock.setStaleLockTime(0); }
-    QLockFile lock;
-};
-#endif
 
 FolderLock::FolderLock(QString lockFile) : m_path(std::move(lockFile)) {}
 
@@ -174,20 +169,145 @@ void FolderLock::release() {
     m_fd = -1;
 }
 
-#else
+#elif defined(Q_OS_WIN)
+
+// The same lock as on Linux with Windows' own calls: LockFileEx on a handle that the kernel
+// closes, and so unlocks, however the process ends. The handle is opened without following a
+// reparse point (a symbolic link or a junction), so a link in the lock file's place is never
+// written through.
+namespace {
+
+QString systemReason(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD n = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString reason = n > 0 ? QString::fromWCharArray(text, int(n)).trimmed()
+                           : QStringLiteral("error %1").arg(error);
+    if (text)
+        ::LocalFree(text);
+    return reason;
+}
+
+QByteArray ownerNote() {
+    return QStringLiteral("pid %1\r\nhost %2\r\nsince %3\r\n")
+        .arg(QString::number(::GetCurrentProcessId()), QSysInfo::machineHostName(),
+             QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
+        .toUtf8();
+}
+
+// Which file a handle is open on: its volume and its index there.
+bool sameFile(HANDLE a, HANDLE b) {
+    BY_HANDLE_FILE_INFORMATION x{};
+    BY_HANDLE_FILE_INFORMATION y{};
+    return ::GetFileInformationByHandle(a, &x) && ::GetFileInformationByHandle(b, &y) &&
+           x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+}
+
+// The locked byte lies far beyond anything the note holds, so that the note stays readable.
+OVERLAPPED lockedRange() {
+    OVERLAPPED o{};
+    o.OffsetHigh = 1;
+    return o;
+}
+
+} // namespace
 
 FolderLock::Result FolderLock::tryLock() {
     m_problem.clear();
-    if (!m_fallback)
-        m_fallback = std::make_unique<Fallback>(m_path);
-    if (m_fallback->lock.tryLock(0))
+    if (m_handle)
         return Result::Locked;
-    return m_fallback->lock.error() == QLockFile::LockFailedError ? Result::HeldByAnother
-                                                                  : Result::NotPossible;
+    const std::wstring path = QDir::toNativeSeparators(m_path).toStdWString();
+    // A copy that lets the lock go marks the file for removal while it still holds it; until its
+    // handle is closed the name can be neither opened nor made again, and the open starts again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+                m_problem =
+                    QCoreApplication::translate("tarvu::FolderLock", "リンクになっています");
+                return Result::Unusable;
+            }
+            if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                m_problem =
+                    QCoreApplication::translate("tarvu::FolderLock", "フォルダになっています");
+                return Result::Unusable;
+            }
+        }
+        const HANDLE h = ::CreateFileW(
+            path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES) {
+                ::Sleep(1); // a file on its way out
+                continue;
+            }
+            if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
+                error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND)
+                return Result::NotPossible;
+            m_problem = systemReason(error);
+            return Result::Unusable;
+        }
+        BY_HANDLE_FILE_INFORMATION held{};
+        if (!::GetFileInformationByHandle(h, &held) ||
+            (held.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+            ::GetFileType(h) != FILE_TYPE_DISK) {
+            ::CloseHandle(h);
+            m_problem =
+                QCoreApplication::translate("tarvu::FolderLock", "通常のファイルではありません");
+            return Result::Unusable;
+        }
+        OVERLAPPED range = lockedRange();
+        if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                          &range)) {
+            const DWORD error = ::GetLastError();
+            ::CloseHandle(h);
+            if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
+                return Result::HeldByAnother;
+            m_problem = QCoreApplication::translate(
+                            "tarvu::FolderLock", "このファイルシステムではロックを使えません（%1）")
+                            .arg(systemReason(error));
+            return Result::Unusable;
+        }
+        // The name must still lead to the locked file: it may have been removed by the copy that
+        // let it go, or replaced, between the open and the lock.
+        const HANDLE named =
+            ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        const bool same = named != INVALID_HANDLE_VALUE && sameFile(h, named);
+        if (named != INVALID_HANDLE_VALUE)
+            ::CloseHandle(named);
+        if (!same) {
+            ::CloseHandle(h);
+            continue;
+        }
+        m_handle = h;
+        // Only information: a note that cannot be written changes nothing.
+        const QByteArray note = ownerNote();
+        DWORD written = 0;
+        if (::SetFilePointer(h, 0, nullptr, FILE_BEGIN) == 0 && ::SetEndOfFile(h))
+            (void)::WriteFile(h, note.constData(), DWORD(note.size()), &written, nullptr);
+        return Result::Locked;
+    }
+    m_problem = QCoreApplication::translate("tarvu::FolderLock",
+                                            "ロックファイルが次々に置き換えられています");
+    return Result::Unusable;
 }
 
 void FolderLock::release() {
-    m_fallback.reset();
+    if (!m_handle)
+        return;
+    // Marked for removal while still held, so that no other copy can have locked this file
+    // meanwhile; it goes when the handle is closed.
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    (void)::SetFileInformationByHandle(m_handle, FileDispositionInfo, &disposition,
+                                       sizeof disposition);
+    ::CloseHandle(m_handle);
+    m_handle = nullptr;
 }
 
 #endif

@@ -11,8 +11,6 @@
 // lock (a hard link to another file, another user's file) is never written to.
 #include <QString>
 
-#include <memory>
-
 namespace tarvu {
 
 class FolderLock {
@@ -43,9 +41,8 @@ private:
     QString m_path;
     QString m_problem;
     int m_fd = -1;
-#ifndef Q_OS_UNIX
-    struct Fallback;
-    std::unique_ptr<Fallback> m_fallback;
+#ifdef Q_OS_WIN
+    void* m_handle = nullptr; // the lock file's HANDLE while this copy holds it
 #endif
 };
 

@@ -31,6 +31,8 @@ public:
     // The folders a program in `programFolder` uses. One folder when the stage file stands
     // beside the program; otherwise the install's data folder beside it and the player's data
     // folder: $XDG_DATA_HOME/tarvu (when that is an absolute path), else ~/.local/share/tarvu.
+    // On Windows the program hands %APPDATA% in as the data home, so the player's folder is
+    // %APPDATA%\tarvu there.
     static GameFolder locate(const QString& programFolder, const QString& xdgDataHome,
                              const QString& home);
 

@@ -3,10 +3,13 @@
 
 #include "ui/windowhints.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 namespace tarvu {
@@ -21,7 +24,20 @@ void centreNow(QWidget* dialog, const QWidget* mainWindow) {
         d = dialog->size() + (m.size() - mainWindow->geometry().size());
     }
     dialog->move(m.left() + (m.width() - d.width()) / 2, m.top() + (m.height() - d.height()) / 2);
+    keepOnScreen(dialog);
 }
+
+#ifdef Q_OS_WIN
+class KeepOnScreenOnShow : public QObject {
+public:
+    explicit KeepOnScreenOnShow(QWidget* window) : QObject(window) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            keepOnScreen(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+#endif
 
 // Centres the dialog again when it is shown and its real frame is known.
 class CentreOnShow : public QObject {
@@ -89,6 +105,33 @@ void frameDialog(QWidget* dialog, const QString& caption, const QSize& client, c
         dialog->setPalette(pal);
         dialog->setAutoFillBackground(true);
     }
+}
+
+QPoint clampedOnto(const QRect& frame, const QRect& available) {
+    // A frame larger than the screen keeps its top-left corner, and so its title bar, on it.
+    const auto along = [](int at, int length, int first, int room) {
+        return std::max(first, std::min(at, first + room - length));
+    };
+    return {along(frame.left(), frame.width(), available.left(), available.width()),
+            along(frame.top(), frame.height(), available.top(), available.height())};
+}
+
+void keepOnScreen(QWidget* window) {
+#ifdef Q_OS_WIN
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    if (!window->property("tarvuKeptOnScreen").toBool()) {
+        window->setProperty("tarvuKeptOnScreen", true);
+        window->installEventFilter(new KeepOnScreenOnShow(window));
+    }
+    const QRect frame = window->frameGeometry();
+    const QPoint at = clampedOnto(frame, screen->availableGeometry());
+    if (at != frame.topLeft())
+        window->move(at);
+#else
+    (void)window;
+#endif
 }
 
 void centreOver(QWidget* dialog, const QWidget* mainWindow) {

@@ -5,6 +5,8 @@
 // button closes.
 #include <QColor>
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -34,5 +36,14 @@ void frameDialog(QWidget* dialog, const QString& caption, const QSize& client,
 // difference of the outer heights, and the same for the left. Done again once the dialog is
 // shown and its frame is known.
 void centreOver(QWidget* dialog, const QWidget* mainWindow);
+
+// Where a window's frame must stand so that all of it, or at least its top-left part with the
+// title bar, is inside `available` (a screen's area without the task bar).
+QPoint clampedOnto(const QRect& frame, const QRect& available);
+
+// Windows, unlike the window managers of X11, leaves a window where the program puts it, even
+// with its title bar off the screen: there a window is moved onto its screen, now and whenever it
+// is shown. Elsewhere the window manager sees to it, and nothing is done.
+void keepOnScreen(QWidget* window);
 
 } // namespace tarvu

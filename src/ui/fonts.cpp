@@ -6,6 +6,12 @@
 #include <QHash>
 #include <QStringList>
 
+#ifdef Q_OS_WIN
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#endif
+
 namespace tarvu {
 
 QString gothicFamily(const QString& face) {
@@ -33,6 +39,14 @@ QFont gothicFont(const QString& family, qreal points, bool bold) {
 }
 
 void installFontSubstitutions() {
+#ifdef Q_OS_WIN
+    // A Windows without its Japanese supplemental fonts (an English Windows 10 or 11) has no
+    // Japanese Gothic face at all: the IPA Gothic faces shipped in "fonts" beside the program
+    // stand in, after the MS faces of a Windows that has them.
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(fonts.filePath(name));
+#endif
     QFont::insertSubstitutions(
         kProportionalGothic, {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
                               QStringLiteral("IPA Pゴシック"), QStringLiteral("VL PGothic"),

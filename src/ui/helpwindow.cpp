@@ -4,6 +4,7 @@
 #include "core/formats/textio.h"
 #include "core/gamefolder.h"
 #include "ui/characterpicture.h"
+#include "ui/dialogframe.h"
 #include "ui/programicon.h"
 #include "ui/uilanguage.h"
 
@@ -197,6 +198,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(tr("Tarvu for Windows ヘルプ"));
     setWindowIcon(programIcon());
     resize(680, 600);
+    keepOnScreen(this);
     // It goes with the main window: closing that one by its close box still ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 

@@ -167,9 +167,9 @@ private:
         if (m_complained)
             return;
         m_complained = true;
-        qWarning("%s", qPrintable(QCoreApplication::translate("tarvu::WarningSound",
-                                                              "警告音を鳴らせません: ") +
-                                  why));
+        qWarning("%s", qUtf8Printable(QCoreApplication::translate("tarvu::WarningSound",
+                                                                  "警告音を鳴らせません: ") +
+                                      why));
     }
 
 #ifndef Q_OS_WIN

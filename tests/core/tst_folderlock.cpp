@@ -249,6 +249,11 @@ void TestFolderLock::whatIsInPlace_data() {
         << QString();
     QTest::newRow("a folder in its place")
         << u"folder"_s << QByteArray() << unusable << u"フォルダになっています"_s;
+#ifdef Q_OS_WIN
+    // QFile::link makes a shortcut on Windows, which is an ordinary file to the kernel: the lock
+    // takes it like any file left behind, and never writes through it.
+    QTest::newRow("a shortcut in its place") << u"link"_s << QByteArray() << locked << QString();
+#else
     QTest::newRow("a link in its place")
         << u"link"_s << QByteArray() << unusable << u"リンクになっています"_s;
     QTest::newRow("a hard link to the records")
@@ -257,6 +262,7 @@ void TestFolderLock::whatIsInPlace_data() {
     QTest::newRow("a hard link to a file outside the folder")
         << u"hard link outside"_s << QByteArray() << unusable
         << u"ほかのファイルへのハードリンクになっています"_s;
+#endif
 }
 
 void TestFolderLock::whatIsInPlace() {
@@ -289,10 +295,12 @@ void TestFolderLock::whatIsInPlace() {
         f.close();
         if (kind == u"link")
             QVERIFY(QFile::link(target, folder.lockFile()));
+#ifndef Q_OS_WIN
         else
             QCOMPARE(::link(QFile::encodeName(target).constData(),
                             QFile::encodeName(folder.lockFile()).constData()),
                      0);
+#endif
     }
     {
         FolderLock lock(folder.lockFile());
@@ -304,9 +312,11 @@ void TestFolderLock::whatIsInPlace() {
         }
     }
     if (!target.isEmpty()) {
-        // Never written through, and both names are still there.
+        // Never written through, and a name the lock refused is left as it was. (A shortcut on
+        // Windows is a file of its own, which the lock may fill.)
         QCOMPARE(readAll(target), kept);
-        QCOMPARE(readAll(folder.lockFile()), kept);
+        if (expected == int(FolderLock::Result::Unusable))
+            QCOMPARE(readAll(folder.lockFile()), kept);
     }
 }
 

@@ -3,6 +3,7 @@
 // installed one reads what came with it from the install's data folder and keeps the player's
 // files in the player's data folder.
 #include "core/gamefolder.h"
+#include "installpaths.h"
 #include "support/coretest.h"
 
 #include <QDir>
@@ -66,12 +67,16 @@ void TestGameFolder::decision() {
     QFETCH(bool, installed);
     QFETCH(QString, player);
     QFETCH(QString, stages);
+    // The install's data folder as the build placed it: prefix/share/games/tarvu on Linux,
+    // "data" beside the program on Windows.
+    const QString shipped =
+        QDir::cleanPath(u"prefix/games/"_s + QLatin1StringView(kInstalledDataFolder));
+    stages.replace(u"prefix/share/games/tarvu"_s, shipped);
     QTemporaryDir root;
     QVERIFY(root.isValid());
     QDir r(root.path());
-    QVERIFY(r.mkpath(u"prefix/games"_s) && r.mkpath(u"prefix/share/games/tarvu"_s) &&
-            r.mkpath(u"home"_s));
-    QVERIFY(coretest::writeBytes(r.filePath(u"prefix/share/games/tarvu/tarvu.dat"_s), "shipped"));
+    QVERIFY(r.mkpath(u"prefix/games"_s) && r.mkpath(shipped) && r.mkpath(u"home"_s));
+    QVERIFY(coretest::writeBytes(r.filePath(shipped + u"/tarvu.dat"_s), "shipped"));
     if (besideProgram == u"stages")
         QVERIFY(coretest::writeBytes(r.filePath(u"prefix/games/tarvu.dat"_s), "beside"));
     else if (besideProgram == u"folder")
@@ -89,8 +94,7 @@ void TestGameFolder::decision() {
     auto clean = [](const QString& p) { return QDir::cleanPath(QDir::fromNativeSeparators(p)); };
     QCOMPARE(f.installed(), installed);
     QCOMPARE(clean(f.playerFolder()), at(player));
-    QCOMPARE(clean(f.dataFolder()),
-             at(installed ? u"prefix/share/games/tarvu"_s : u"prefix/games"_s));
+    QCOMPARE(clean(f.dataFolder()), at(installed ? shipped : u"prefix/games"_s));
     QVERIFY(f.playerFolder().endsWith(QDir::separator()) &&
             f.dataFolder().endsWith(QDir::separator()));
     QCOMPARE(clean(f.stageFile()), at(stages));
@@ -107,6 +111,10 @@ void TestGameFolder::decision() {
 // Made on the first start, readable by the player alone, every folder on the way included; a
 // folder that is there is left as it is.
 void TestGameFolder::playerFolderIsThePlayersAlone() {
+#ifdef Q_OS_WIN
+    QSKIP("on Windows the profile's access list keeps the player's folder theirs; the mode bits "
+          "this checks mean nothing there");
+#endif
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QString base = root.filePath(u"home/.local/share"_s);

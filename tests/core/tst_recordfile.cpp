@@ -389,7 +389,11 @@ void TstRecordFile::saveNeverReplacesAnUnreadableFile_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("folder") << u"folder"_s;
     QTest::newRow("too large") << u"too large"_s;
+#ifndef Q_OS_WIN
+    // QFile::link makes a shortcut on Windows, an ordinary file there; symbolic links need a
+    // privilege the player does not have.
     QTest::newRow("link to nothing") << u"link to nothing"_s;
+#endif
 }
 
 void TstRecordFile::saveNeverReplacesAnUnreadableFile() {

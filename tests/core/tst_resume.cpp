@@ -98,8 +98,11 @@ void TestResume::eachFolderItsOwnResume_data() {
         << u"installed:opt1/share:p1"_s << u"installed:opt2/share:p2"_s << true << false;
     QTest::newRow("the installed game, then a one-folder copy left with Esc")
         << u"installed:usr/share:xdg/tarvu"_s << u"one:build/game"_s << true << false;
+#ifndef Q_OS_WIN
+    // QFile::link makes a shortcut on Windows, which no path goes through.
     QTest::newRow("one folder reached through a link")
         << u"one:build/game"_s << u"one:link"_s << false << true;
+#endif
     // The list keeps each folder percent-encoded: these resume only when it is decoded again.
     QTest::newRow("folders with a blank and a percent sign, both left with Esc")
         << u"one:my games/tarvu"_s << u"one:100% tarvu"_s << true << false;

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,7 +109,13 @@ void TestSettingsFile::sameLayoutAsQSettings() {
         QCOMPARE(q.status(), QSettings::NoError);
         QVERIFY(s.setValue(u"Option"_s, u"PlayerName"_s, value));
     }
-    QCOMPARE(coretest::readBytes(ours), coretest::readBytes(theirs));
+    QByteArray theirBytes = coretest::readBytes(theirs);
+#ifdef Q_OS_WIN
+    // QSettings ends its lines with CR LF on Windows; the store's file keeps the LF of the Linux
+    // edition's, and each still reads the other's.
+    theirBytes.replace("\r\n", "\n");
+#endif
+    QCOMPARE(coretest::readBytes(ours), theirBytes);
     QtSettingsStore readsTheirs(theirs);
     QCOMPARE(readsTheirs.value(u"Option"_s, u"PlayerName"_s, u"none"_s), value);
     QtSettingsStore readsOurs(ours);
@@ -121,9 +126,9 @@ void TestSettingsFile::shiftJisFileReads() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"tarvu.conf"_s);
-    QStringEncoder sjis("Shift_JIS");
-    QVERIFY(sjis.isValid());
-    const QByteArray name = sjis.encode(u"山田太郎"_s);
+    // 山田太郎 in Shift-JIS, as the earlier Windows edition wrote it; spelt out, since Qt has no
+    // Shift-JIS encoder of its own on Windows.
+    const QByteArray name("\x8E\x52\x93\x63\x91\xBE\x98\x59");
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QVERIFY(f.write("[Option]\r\nPlayerName=" + name + "\r\nBeepSw=1\r\n") > 0);

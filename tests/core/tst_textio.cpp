@@ -68,6 +68,8 @@ private Q_SLOTS:
     void quotedSanitises();
     void decodesShiftJis_data();
     void decodesShiftJis();
+    void writesUtf8OnEverySystem_data();
+    void writesUtf8OnEverySystem();
     void readTextFileStatus();
     void fileOfTheLimitIsRead_data();
     void fileOfTheLimitIsRead();
@@ -200,6 +202,25 @@ void TstTextio::decodesShiftJis() {
     QFETCH(QString, text);
     QCOMPARE(decodeText(bytes), text);
     QCOMPARE(decodeText(encodeText(text)), text); // what the writers store of it reads the same
+}
+
+// The files read the same wherever they were written, and no code page loses a name: the writers
+// store UTF-8 on Windows too, whatever its ANSI code page.
+void TstTextio::writesUtf8OnEverySystem_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("kanji") << u"山田"_s << QByteArray("\xE5\xB1\xB1\xE7\x94\xB0");
+    QTest::newRow("half-width kana")
+        << u"ﾀﾛｳ"_s << QByteArray("\xEF\xBE\x80\xEF\xBE\x9B\xEF\xBD\xB3");
+    QTest::newRow("accented Latin") << u"José"_s << QByteArray("Jos\xC3\xA9");
+    QTest::newRow("plain ASCII") << u"Taro, 12"_s << QByteArray("Taro, 12");
+}
+
+void TstTextio::writesUtf8OnEverySystem() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(encodeText(text), bytes);
+    QCOMPARE(decodeText(bytes), text);
 }
 
 void TstTextio::readTextFileStatus() {

@@ -11,12 +11,15 @@
 #include <csignal>
 #include <memory>
 
+#ifndef Q_OS_WIN
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
+#ifndef Q_OS_WIN
 namespace {
 
 // An X server of the test's own on a display it picks itself. It dies with the test however the
@@ -49,6 +52,7 @@ private:
 };
 
 } // namespace
+#endif
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -89,6 +93,8 @@ void TestCommandLine::answers_data() {
         << u"tarvu: unknown option '-x'\n"_s;
     QTest::newRow("a file name") << QStringList{u"tarvu.dat"_s} << u"none"_s << QStringList() << 2
                                  << QString() << u"tarvu: unknown option 'tarvu.dat'\n"_s;
+#ifndef Q_OS_WIN
+    // Windows always has its display: a start without options opens the game there.
     QTest::newRow("no DISPLAY") << QStringList{} << u"none"_s << QStringList() << 1 << QString()
                                 << noDisplay;
     QTest::newRow("DISPLAY with no server")
@@ -119,6 +125,7 @@ void TestCommandLine::answers_data() {
         << QStringList{} << u"stopped"_s << waylandSession << 1 << QString() << noAnswer;
     QTest::newRow("XAUTHORITY a FIFO")
         << QStringList{} << u"fifo"_s << QStringList() << 1 << QString() << noAnswer;
+#endif
 }
 
 void TestCommandLine::answers() {
@@ -140,6 +147,7 @@ void TestCommandLine::answers() {
     env.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
     for (const QString& entry : std::as_const(environment))
         env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+#ifndef Q_OS_WIN
     std::unique_ptr<XServer> server;
     if (display == u"stopped" || display == u"fifo") {
         server = std::make_unique<XServer>();
@@ -155,15 +163,21 @@ void TestCommandLine::answers() {
     } else if (display != u"none") {
         env.insert(u"DISPLAY"_s, display);
     }
+#endif
+#ifdef Q_OS_WIN
+    const QString program = qEnvironmentVariable("TARVU_PROGRAM_DIR") + u"/tarvu.exe"_s;
+#else
     const QString program = qEnvironmentVariable("TARVU_PROGRAM_DIR") + u"/tarvu"_s;
+#endif
     QVERIFY2(QFile::exists(program), qPrintable(program));
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home.path());
     p.start(program, arguments);
     QVERIFY(p.waitForFinished(-1));
-    const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
-    const QString stdErr = QString::fromUtf8(p.readAllStandardError());
+    // Windows' C library writes a line break as CR LF.
+    const QString stdOut = QString::fromUtf8(p.readAllStandardOutput()).replace(u"\r\n"_s, u"\n"_s);
+    const QString stdErr = QString::fromUtf8(p.readAllStandardError()).replace(u"\r\n"_s, u"\n"_s);
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), status);
     QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));

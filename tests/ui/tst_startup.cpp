@@ -478,6 +478,9 @@ void TestStartup::ownerFromPasswdComment_data() {
 }
 
 void TestStartup::ownerFromPasswdComment() {
+#ifdef Q_OS_WIN
+    QSKIP("the passwd comment is Linux's: Windows names the registered owner instead");
+#endif
     QFETCH(QByteArray, gecos);
     QFETCH(QByteArray, login);
     QFETCH(QString, owner);

@@ -21,10 +21,53 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace tarvu {
 
 namespace {
+
+#ifdef Q_OS_WIN
+
+// Shift-JIS as Windows knows it, code page 932: there on every Windows whatever its ANSI code
+// page, and Qt built without ICU has no Shift-JIS of its own. Empty when the bytes are no valid
+// Shift-JIS.
+std::optional<QString> decodeShiftJis(QByteArrayView line) {
+    if (line.isEmpty())
+        return QString();
+    const int size = int(line.size());
+    const int units =
+        ::MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, line.data(), size, nullptr, 0);
+    if (units <= 0)
+        return std::nullopt;
+    QString text(units, Qt::Uninitialized);
+    if (::MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, line.data(), size,
+                              reinterpret_cast<wchar_t*>(text.data()), units) != units)
+        return std::nullopt;
+    return text;
+}
+
+// One line's bytes, decoded by the first encoding in which they are valid: UTF-8, which both
+// systems write, then Shift-JIS, which the Windows and MS-DOS editions wrote. The ANSI code page
+// is never asked: 1252's decoder takes almost any byte, so a stray byte would read otherwise than
+// on Linux. The order is the Linux edition's, so a file reads the same on both systems.
+void appendDecodedLine(QString& out, QByteArrayView line) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(line);
+    if (!utf8.hasError()) {
+        out += text;
+        return;
+    }
+    if (const std::optional<QString> sjis = decodeShiftJis(line)) {
+        out += *sjis;
+        return;
+    }
+    out += text; // nothing fits: UTF-8 with replacement characters
+}
+
+#else
 
 // One line's bytes, decoded by the first encoding in which they are valid.
 void appendDecodedLine(QString& out, QByteArrayView line) {
@@ -54,6 +97,8 @@ void appendDecodedLine(QString& out, QByteArrayView line) {
     }
     out += text; // nothing fits: UTF-8 with replacement characters
 }
+
+#endif
 
 } // namespace
 
@@ -116,8 +161,10 @@ QString decodeText(const QByteArray& bytes) {
 }
 
 QByteArray encodeText(const QString& text) {
-    QStringEncoder system(QStringEncoder::System);
-    return system.encode(text);
+    // UTF-8 on every system: it holds every name, where an ANSI code page such as 1252 would turn
+    // a Japanese name into question marks, and a file reads the same wherever it was written.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    return utf8.encode(text);
 }
 
 namespace {
@@ -186,9 +233,11 @@ Result<void> writeRefusal(const QString& path) {
 
 namespace {
 
+#ifdef Q_OS_UNIX
 QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
+#endif
 
 QString tooLargeToReadReason(qint64 size, qint64 limit) {
     return QCoreApplication::translate(

@@ -16,10 +16,11 @@
 namespace tarvu {
 
 // Decodes file bytes. A byte-order mark decides the encoding of the whole text; otherwise each
-// line is decoded on its own: as UTF-8 when it is valid UTF-8, else in the system's 8-bit
-// encoding (the ANSI code page on Windows), else as Shift-JIS, the encoding of the files the
-// Windows and MS-DOS editions wrote. One odd line so never garbles the others.
+// line is decoded on its own: as UTF-8 when it is valid UTF-8, else as Shift-JIS, the encoding of
+// the files the Windows and MS-DOS editions wrote (code page 932 on every Windows), else as UTF-8
+// with replacement characters. One odd line so never garbles the others.
 QString decodeText(const QByteArray& bytes);
+// Encodes text for a file: UTF-8 on every system, so that no name is lost on any code page.
 QByteArray encodeText(const QString& text);
 
 // How large each kind of file may be before a reader refuses it: far above anything the game
