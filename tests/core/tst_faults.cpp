@@ -333,7 +333,7 @@ int failingSync(int) {
 
 // A flush that returns at once: a killed process leaves what the kernel holds, whether or not it
 // reached the disk, so the kills below do not wait for the disk.
-int instantSync(int) {
+[[maybe_unused]] int instantSync(int) {
     return 0;
 }
 

@@ -186,13 +186,17 @@ bool asPlayer(const std::function<bool()>& check) {
            WEXITSTATUS(status) == 0;
 }
 
+} // namespace
+#endif
+
+namespace {
+
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 } // namespace
-#endif
 
 class TestFolderLock : public QObject {
     Q_OBJECT

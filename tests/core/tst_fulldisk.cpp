@@ -91,7 +91,7 @@ struct Attempt {
 };
 
 // Writes the new content with the writer named; `file` is the file it writes.
-Attempt write(const QString& writer, const QString& folder, const QString& file) {
+[[maybe_unused]] Attempt write(const QString& writer, const QString& folder, const QString& file) {
     if (writer == u"settings") {
         QtSettingsStore s(file);
         const bool ok = s.setValue(u"Option"_s, u"Character"_s, longText());
@@ -111,7 +111,7 @@ Attempt write(const QString& writer, const QString& folder, const QString& file)
     return {w.ok(), w.error};
 }
 
-QString fileNameOf(const QString& writer) {
+[[maybe_unused]] QString fileNameOf(const QString& writer) {
     return writer == u"settings"         ? u"tarvu.conf"_s
            : writer == u"record file"    ? u"tarvu.rec"_s
            : writer == u"saved position" ? u"tarvu.bku"_s

@@ -32,7 +32,7 @@ using namespace tarvu;
 
 namespace {
 
-RecordTable oneRecord() {
+[[maybe_unused]] RecordTable oneRecord() {
     RecordTable t;
     t[1] = {u"2026/12/20"_s, u"12:00:00"_s, 5, u"名前"_s};
     return t;
