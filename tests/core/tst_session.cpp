@@ -370,10 +370,12 @@ void TestSession::escWithAFailingStore() {
     QVERIFY(o.messages[0].text.contains(f.store.location()));
     QVERIFY(o.messages[0].text.contains(f.store.failure)); // and why
     // The folder is listed with the flag in one write, and both are taken back in another, so
-    // that no later write of the store leaves a resume pending.
+    // that no later write of the store leaves a resume pending. The list holds each folder
+    // percent-encoded (a Windows drive's colon too).
     QCOMPARE(f.store.writeCount - writesBefore, 2);
+    const QString listed = QString::fromLatin1(QUrl::toPercentEncoding(s.resumeFolder(), "/"));
     QCOMPARE(f.store.writes,
-             (std::vector<QString>{kResumeFolders + u'=' + s.resumeFolder(), kResumeFlag + u"=1"_s,
+             (std::vector<QString>{kResumeFolders + u'=' + listed, kResumeFlag + u"=1"_s,
                                    kResumeFolders + u'=', kResumeFlag + u"=0"_s}));
     QVERIFY(f.play(u"R"_s));
     QCOMPARE(s.moveLog().letters(), u"RRR"_s);

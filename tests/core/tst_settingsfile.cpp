@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <pwd.h>
 #include <unistd.h>
@@ -84,6 +86,24 @@ void TestSettingsFile::sameLayoutAsQSettings_data() {
 
 // QSettings and the store, each over the same file, write the same key: they give the same bytes,
 // and each reads the other's, and the values of the file as it was, alike.
+#ifdef Q_OS_WIN
+// A settings file's sections, each with its lines sorted, in sorted order.
+QList<QByteArrayList> sortedLayout(const QByteArray& bytes) {
+    QList<QByteArrayList> sections;
+    for (const QByteArray& block : bytes.split('\n')) {
+        if (block.startsWith('[') || sections.isEmpty())
+            sections.append(QByteArrayList());
+        if (!block.isEmpty())
+            sections.last().append(block);
+    }
+    for (QByteArrayList& section : sections)
+        std::sort(section.begin() + (section.isEmpty() || !section.first().startsWith('[') ? 0 : 1),
+                  section.end());
+    std::sort(sections.begin(), sections.end());
+    return sections;
+}
+#endif
+
 void TestSettingsFile::sameLayoutAsQSettings() {
     QFETCH(QString, value);
     QFETCH(QByteArray, before);
@@ -114,8 +134,13 @@ void TestSettingsFile::sameLayoutAsQSettings() {
     // QSettings ends its lines with CR LF on Windows; the store's file keeps the LF of the Linux
     // edition's, and each still reads the other's.
     theirBytes.replace("\r\n", "\n");
-#endif
+    // QSettings keeps a hand-edited file's order of sections and keys on Windows, where it
+    // compares names without regard to case, and sorts them elsewhere; the store always sorts.
+    // The game keeps its settings in the registry there, so what must agree is the content.
+    QCOMPARE(sortedLayout(coretest::readBytes(ours)), sortedLayout(theirBytes));
+#else
     QCOMPARE(coretest::readBytes(ours), theirBytes);
+#endif
     QtSettingsStore readsTheirs(theirs);
     QCOMPARE(readsTheirs.value(u"Option"_s, u"PlayerName"_s, u"none"_s), value);
     QtSettingsStore readsOurs(ours);

@@ -156,6 +156,9 @@ void TestSettingsStore::foldersMadePrivate() {
 // read, but never written through: the write fails, the box says why and what to do, and the
 // file the link names stays as it was.
 void TestSettingsStore::linkedFileSaysWhy() {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shortcut on Windows, an ordinary file that no path goes through");
+#endif
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString real = dir.filePath(u"dotfiles/tarvu.conf"_s);

@@ -72,6 +72,9 @@ void TestLightStart::initTestCase() {
 }
 
 void TestLightStart::builtInPicturesNeedNoImagePlugin() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no /proc; a /proc/self/maps seen through Wine is not the program's own");
+#endif
     if (!QFile::exists(QStringLiteral("/proc/self/maps")))
         QSKIP("the loaded libraries are seen through /proc/self/maps");
     if (!imagePluginsInstalled())
