@@ -70,9 +70,9 @@ int main(int argc, char* argv[]) {
 #else
         const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
 #endif
-        const tarvu::GameFolder folder = tarvu::GameFolder::locate(
-            QCoreApplication::applicationDirPath(), dataHome,
-            tarvu::GameFolder::homeFolder(qEnvironmentVariable("HOME")));
+        const tarvu::GameFolder folder =
+            tarvu::GameFolder::locate(QCoreApplication::applicationDirPath(), dataHome,
+                                      tarvu::GameFolder::homeFolder(qEnvironmentVariable("HOME")));
         // The lock is the first file the game writes; when the folder cannot be made, every
         // write that follows says so in its box.
         (void)folder.makePlayerFolder();
