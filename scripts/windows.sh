@@ -260,26 +260,20 @@ wine_environment() {
 WINE_EXCLUDED='^(tst_aboutdialog|tst_completiondialog|tst_stagecommands|tst_settingsdialog|tst_startup|tst_helpwindow|tst_helpwindow_language_.*|tst_warningsound|tst_language.*)$'
 
 wine_tests() {
-  local status=0
-  echo "== the test programs under Wine, ja_JP.UTF-8 (code page 932)"
-  echo "   left out under Wine (see scripts/windows.sh): $WINE_EXCLUDED"
-  (
-    wine_environment ja ja_JP.UTF-8
-    rc=0
-    ctest --test-dir "$builddir" --output-on-failure --no-tests=error -j"$jobs" -LE window \
-      -E "$WINE_EXCLUDED" || rc=$?
-    wineserver -k || true
-    exit $rc
-  ) || status=1
-  echo "== the test programs under Wine, en_US.UTF-8 (code page 1252)"
-  (
-    wine_environment en en_US.UTF-8
-    rc=0
-    ctest --test-dir "$builddir" --output-on-failure --no-tests=error -j"$jobs" -LE window \
-      -E "$WINE_EXCLUDED" || rc=$?
-    wineserver -k || true
-    exit $rc
-  ) || status=1
+  local status=0 run tag locale page
+  for run in "ja ja_JP.UTF-8 932" "en en_US.UTF-8 1252"; do
+    read -r tag locale page <<<"$run"
+    echo "== the test programs under Wine, $locale (code page $page)"
+    echo "   left out under Wine (see scripts/windows.sh): $WINE_EXCLUDED"
+    (
+      wine_environment "$tag" "$locale"
+      rc=0
+      ctest --test-dir "$builddir" --output-on-failure --no-tests=error -j"$jobs" -LE window \
+        -E "$WINE_EXCLUDED" || rc=$?
+      wineserver -k || true
+      exit $rc
+    ) || status=1
+  done
   return $status
 }
 
