@@ -62,6 +62,18 @@ struct Fixture : test::StraightRoadGame {
         QCOMPARE(label("stageNumber")->text(), u" "_s + QString::number(stage));
     }
 
+    // Two moves right, then their replay started and its first move shown: a replay in the middle
+    // of its run, for the stage commands to meet.
+    void replayHalfWay() {
+        move(Qt::Key_Right);
+        move(Qt::Key_Right);
+        trigger("startReplay");
+        QVERIFY(session->replaying());
+        window->onReplayTick(); // the replay issues its first move
+        tick(BoardView::kTicksPerMove);
+        QVERIFY(session->replaying());
+    }
+
     StageDialog* openDialog() const {
         return new StageDialog(session->records(), session->folder(), window.get());
     }
@@ -400,12 +412,7 @@ void TestStageCommands::commandDuringReplay_data() {
 void TestStageCommands::commandDuringReplay() {
     QFETCH(QString, command);
     Fixture fx;
-    fx.move(Qt::Key_Right);
-    fx.move(Qt::Key_Right);
-    fx.trigger("startReplay");
-    QVERIFY(fx.session->replaying());
-    fx.window->onReplayTick(); // the replay issues its first move
-    fx.tick(BoardView::kTicksPerMove);
+    fx.replayHalfWay();
     fx.platform.onModal = chooseLineNine;
     fx.trigger(command.toLatin1().constData());
     QVERIFY(!fx.session->replaying());
@@ -459,12 +466,7 @@ void TestStageCommands::replayStoppedUnderTheStageList_data() {
 void TestStageCommands::replayStoppedUnderTheStageList() {
     QFETCH(bool, cancel);
     Fixture fx;
-    fx.move(Qt::Key_Right);
-    fx.move(Qt::Key_Right);
-    fx.trigger("startReplay");
-    fx.window->onReplayTick();
-    fx.tick(BoardView::kTicksPerMove);
-    QVERIFY(fx.session->replaying());
+    fx.replayHalfWay();
     const int stage = fx.session->stage();
     bool stoppedInside = false;
     fx.platform.onModal = [&](QDialog* dlg) {
@@ -502,12 +504,7 @@ void TestStageCommands::replayGoesOnAfterNo_data() {
 void TestStageCommands::replayGoesOnAfterNo() {
     QFETCH(QString, command);
     Fixture fx;
-    fx.move(Qt::Key_Right);
-    fx.move(Qt::Key_Right);
-    fx.trigger("startReplay");
-    fx.window->onReplayTick();
-    fx.tick(BoardView::kTicksPerMove);
-    QVERIFY(fx.session->replaying());
+    fx.replayHalfWay();
     const int stage = fx.session->stage();
     const std::int16_t count = fx.session->moveCount();
     const int cell = fx.session->board().characterCell();
