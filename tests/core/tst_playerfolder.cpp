@@ -42,21 +42,9 @@ namespace {
 constexpr uid_t kPlayer = 65534;
 constexpr uid_t kOther = 65533;
 
-// Runs check as the player: as root in a child process that has become user 65534, else here.
+// Runs check as the player, user 65534: the shared helper drops root to that user in a child.
 bool asPlayer(const std::function<bool()>& check) {
-    if (::geteuid() != 0)
-        return check();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0)
-            _exit(2);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    return coretest::asUnprivileged(QString(), check);
 }
 #endif
 
