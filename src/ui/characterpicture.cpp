@@ -29,9 +29,16 @@ QString characterFileProblem(const QString& path) {
     if (path.isEmpty() || QFileInfo(path).isDir())
         return {};
     const Result<void> readable = checkReadable(path, kPictureFileLimit);
-    if (readable.status != Status::Unreadable)
-        return {};
-    return readable.error;
+    if (readable.status == Status::Unreadable)
+        return readable.error;
+    // A file the player may not read is said as well: the game would otherwise show its own
+    // character without a word about the one the player chose.
+    if (readable.ok()) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return f.errorString();
+    }
+    return {};
 }
 
 QString characterFileMessage(const QString& path, const QString& problem) {

@@ -31,8 +31,8 @@ QPixmap loadCharacterPicture(const QString& path, QString* problem = nullptr);
 bool namesExistingFile(const QString& path);
 
 // Why a character file that is there cannot be used: something other than a regular file (a pipe
-// or a device would hang or flood the reader), or larger than any icon. Empty when it can be
-// read, and when nothing (or only a folder) is there.
+// or a device would hang or flood the reader), larger than any icon, or not open to the player.
+// Empty when it can be read, and when nothing (or only a folder) is there.
 QString characterFileProblem(const QString& path);
 
 // The message for an "エラー" box about that file.

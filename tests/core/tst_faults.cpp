@@ -9,6 +9,7 @@
 #include "core/formats/textio.h"
 #include "core/gamefolder.h"
 #include "core/records.h"
+#include "support/coretest.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,9 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,41 +146,40 @@ QStringList entries(const QString& dir) {
 }
 
 #ifdef Q_OS_UNIX
-// Runs the writer in a child process after setUp has prepared that process, and passes back its
-// outcome. A setUp that cannot do its part returns the reason, which fails the test.
-std::optional<WriteOutcome> inChild(const std::function<QString()>& setUp,
-                                    const std::function<WriteOutcome()>& body, QString* problem) {
+// Runs the writer in a child process, as `as`, after setUp has prepared that process, and passes
+// back its outcome. A setUp that cannot do its part returns the reason, which fails the test.
+std::optional<WriteOutcome> writeInChild(coretest::RunAs as, const std::function<QString()>& setUp,
+                                         const std::function<WriteOutcome()>& body,
+                                         QString* problem) {
     int fds[2];
     if (pipe(fds) != 0) {
         *problem = u"no pipe"_s;
         return std::nullopt;
     }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        QByteArray out;
-        const QString why = setUp();
-        if (!why.isEmpty()) {
-            out = "!" + why.toUtf8();
-        } else {
-            const WriteOutcome o = body();
-            out = QByteArray(o.ok ? "1" : "0") + (o.stateKept ? "1" : "0") + o.error.toUtf8();
-        }
-        // The pipe's buffer holds the whole message; the parent reads after the child ends.
-        (void)!write(fds[1], out.constData(), size_t(out.size()));
-        _exit(0);
-    }
+    const pid_t pid = coretest::startChild(
+        [&] {
+            close(fds[0]);
+            QByteArray out;
+            const QString why = setUp();
+            if (!why.isEmpty()) {
+                out = "!" + why.toUtf8();
+            } else {
+                const WriteOutcome o = body();
+                out = QByteArray(o.ok ? "1" : "0") + (o.stateKept ? "1" : "0") + o.error.toUtf8();
+            }
+            // The pipe's buffer holds the whole message; the parent reads after the child ends.
+            (void)!write(fds[1], out.constData(), size_t(out.size()));
+            return 0;
+        },
+        as);
     close(fds[1]);
-    int status = 0;
-    const bool waited = pid > 0 && waitpid(pid, &status, 0) == pid;
+    const int status = coretest::waitForChild(pid);
     QByteArray out;
     char buf[4096];
     for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
         out.append(buf, n);
     close(fds[0]);
-    if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.size() < 2) {
+    if (!coretest::succeeded(status) || out.size() < 2) {
         *problem = u"the child process failed (status %1)"_s.arg(status);
         return std::nullopt;
     }
@@ -285,17 +283,10 @@ void TstFaults::readOnlyFolder() {
     QFile::setPermissions(app.path(), QFileDevice::Permissions(0x5555));
     QFile::setPermissions(app.filePath(w.fileName), QFileDevice::Permissions(0x6666));
     // Permissions do not stop root: then the writer runs as the unprivileged user "nobody".
-    auto dropRoot = [] {
-        if (geteuid() != 0)
-            return QString();
-        const gid_t nobody = 65534;
-        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
-            return u"cannot drop root to uid 65534"_s;
-        return QString();
-    };
     QString problem;
-    const auto o = inChild(
-        dropRoot, [&] { return w.write(GameFolder(app.path()), 1); }, &problem);
+    const auto o = writeInChild(
+        coretest::RunAs::Unprivileged, [] { return QString(); },
+        [&] { return w.write(GameFolder(app.path()), 1); }, &problem);
     QFile::setPermissions(app.path(), QFileDevice::Permissions(0x7700));
     checkFailedWrite(o, problem, w, app, bytes[0]);
 #endif
@@ -317,8 +308,9 @@ void TstFaults::writeFailsPartWay() {
         return setrlimit(RLIMIT_FSIZE, &lim) == 0 ? QString() : u"setrlimit failed"_s;
     };
     QString problem;
-    const auto o = inChild(
-        limitSize, [&] { return w.write(GameFolder(app.path()), 1); }, &problem);
+    const auto o = writeInChild(
+        coretest::RunAs::TheTest, limitSize, [&] { return w.write(GameFolder(app.path()), 1); },
+        &problem);
     checkFailedWrite(o, problem, w, app, bytes[0]);
 #endif
 }
@@ -395,7 +387,6 @@ void TstFaults::killedWhileSaving() {
     constexpr int kKills = kUnderAsan ? 100 : 200;
     int killedAfterSaving = 0;
     int seen[2] = {0, 0};
-    const pid_t test = getpid();
     for (int i = 0; i < kKills; ++i) {
         // Every other kill waits until the child has said that a save is complete, so that kills
         // land after complete saves however busy the machine is; every fourth follows that word
@@ -405,22 +396,16 @@ void TstFaults::killedWhileSaving() {
         int saved[2];
         QCOMPARE(pipe2(saved, O_CLOEXEC), 0);
         *saves = 0;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const pid_t pid = fork();
-        QVERIFY(pid >= 0);
-        if (pid == 0) {
-            // A writer left looping after its test would fill the disk.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != test)
-                _exit(0);
+        // The child dies with the test: a writer left looping after its test would fill the disk.
+        const pid_t pid = coretest::startChild([&]() -> int {
             close(saved[0]);
             for (int v = 1;; v = 1 - v) {
                 (void)w.write(folder, v);
                 *saves = *saves + 1;
                 (void)!write(saved[1], "s", 1);
             }
-        }
+        });
+        QVERIFY(pid >= 0);
         close(saved[1]);
         bool heard = true;
         if (afterSave) {
@@ -433,8 +418,8 @@ void TstFaults::killedWhileSaving() {
         if (!atOnce)
             usleep(useconds_t(delayUs(random)));
         kill(pid, SIGKILL);
-        int status = 0;
-        QCOMPARE(waitpid(pid, &status, 0), pid);
+        const int status = coretest::waitForChild(pid);
+        QVERIFY(status != -1);
         close(saved[0]);
         QVERIFY2(heard, "the writing child ended before its first save");
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);

@@ -4,6 +4,7 @@
 // a lock file that cannot hold a lock is said, naming why; a released lock leaves nothing behind.
 #include "core/folderlock.h"
 #include "core/gamefolder.h"
+#include "support/coretest.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -51,14 +51,6 @@ bool readFromChild(int fd, void* data, size_t size) {
     return true;
 }
 
-// Makes a forked process die with the process that forked it, however that one ends (a failed
-// check, a crash, CTest's timeout): no holder is ever left running after its test.
-void dieWithParent(pid_t parent) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent)
-        _exit(0); // the parent ended before the line above
-}
-
 // Waits until the test closes the `hold` pipe (or ends, which closes it too), then ends.
 [[noreturn]] void holdUntilReleased(int hold) {
     char c = 0;
@@ -83,12 +75,7 @@ public:
             ::close(ready[1]);
             return Started::NotHolding;
         }
-        const pid_t test = ::getpid();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        m_child = ::fork();
-        if (m_child == 0) {
-            dieWithParent(test);
+        m_child = coretest::startChild([&]() -> int {
             ::close(ready[0]);
             ::close(hold[1]);
             pid_t holder = ::getpid();
@@ -118,7 +105,7 @@ public:
             (void)!::write(ready[1], &answer, 1);
             ::close(ready[1]);
             holdUntilReleased(hold[0]);
-        }
+        });
         ::close(ready[1]);
         ::close(hold[0]);
         m_hold = hold[1];
@@ -165,25 +152,12 @@ private:
     int m_hold = -1;
 };
 
-constexpr uid_t kPlayer = 65534;
+constexpr uid_t kPlayer = coretest::kUnprivilegedUser;
 
-// Runs check as an unprivileged player: as root in a child process that has become user 65534,
-// else in a child as the user the test runs as. The child's answer is its exit status.
+// Runs check as an unprivileged player, always in a child process that dies with the test: as
+// root the child becomes user 65534 first. The child's answer is its exit status.
 bool asPlayer(const std::function<bool()>& check) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t test = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        dieWithParent(test);
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0))
-            _exit(2);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    return coretest::inChild(check, coretest::RunAs::Unprivileged);
 }
 
 } // namespace
@@ -211,6 +185,8 @@ private Q_SLOTS:
     void previousVersionTakesOverAfterCrash();
     void manyLockersNeverTwoHolders();
     void fileReplacedBetweenOpenAndLock();
+    void childrenDieWithTheTest_data();
+    void childrenDieWithTheTest();
 };
 
 void TestFolderLock::secondCopyRefused() {
@@ -482,14 +458,9 @@ void TestFolderLock::manyLockersNeverTwoHolders() {
     QCOMPARE(::pipe2(go, O_CLOEXEC), 0);
     constexpr int kLockers = 16;
     constexpr int kRounds = 300;
-    const pid_t test = ::getpid();
-    std::fflush(stdout);
-    std::fflush(stderr);
     std::vector<pid_t> children;
     for (int i = 0; i < kLockers; ++i) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            dieWithParent(test);
+        const pid_t pid = coretest::startChild([&] {
             ::close(go[1]);
             char c = 0;
             (void)!::read(go[0], &c, 1); // all start when the test closes the pipe
@@ -505,19 +476,17 @@ void TestFolderLock::manyLockersNeverTwoHolders() {
                 sched_yield();
                 --shared->holders;
             }
-            _exit(0);
-        }
+            return 0;
+        });
         if (pid > 0)
             children.push_back(pid);
     }
     ::close(go[0]);
     ::close(go[1]);
     int clean = 0;
-    for (const pid_t pid : children) {
-        int status = 0;
-        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    for (const pid_t pid : children)
+        if (coretest::succeeded(coretest::waitForChild(pid)))
             ++clean;
-    }
     const int most = shared->mostAtOnce.load();
     const int taken = shared->taken.load();
     ::munmap(memory, sizeof(Shared));
@@ -574,13 +543,7 @@ void TestFolderLock::fileReplacedBetweenOpenAndLock() {
     const QString lockFile = QDir::cleanPath(folder.lockFile());
     int results[2];
     QCOMPARE(::pipe2(results, O_CLOEXEC), 0);
-    const pid_t test = ::getpid();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = ::fork();
-    QVERIFY(pid >= 0);
-    if (pid == 0) {
-        dieWithParent(test);
+    const pid_t pid = coretest::startChild([&]() -> int {
         ::close(results[0]);
         std::signal(SIGPIPE, SIG_IGN);
         for (;;) {
@@ -592,7 +555,8 @@ void TestFolderLock::fileReplacedBetweenOpenAndLock() {
             if (::write(results[1], &r, 1) != 1)
                 _exit(0); // the test has stopped listening
         }
-    }
+    });
+    QVERIFY(pid >= 0);
     ::close(results[1]);
     ::fcntl(results[0], F_SETFL, O_NONBLOCK);
     // Kills and reaps the child however the test ends.
@@ -636,6 +600,33 @@ void TestFolderLock::fileReplacedBetweenOpenAndLock() {
     QCOMPARE(c, 'h');
 #else
     QSKIP("needs fork and signals");
+#endif
+}
+
+// Every child the tests start dies with the test, also one that became another user first (the
+// kernel forgets the parent-death signal when a process changes its user), so that no holder or
+// looping writer outlives a failed test.
+void TestFolderLock::childrenDieWithTheTest_data() {
+    QTest::addColumn<bool>("unprivileged");
+    QTest::newRow("as the test's user") << false;
+    QTest::newRow("as the unprivileged user") << true;
+}
+
+void TestFolderLock::childrenDieWithTheTest() {
+#ifdef Q_OS_LINUX
+    QFETCH(bool, unprivileged);
+    const uid_t expectedUser =
+        unprivileged && ::geteuid() == 0 ? coretest::kUnprivilegedUser : ::geteuid();
+    const bool passed = coretest::inChild(
+        [expectedUser] {
+            int signal = 0;
+            return ::prctl(PR_GET_PDEATHSIG, &signal) == 0 && signal == SIGKILL &&
+                   ::geteuid() == expectedUser;
+        },
+        unprivileged ? coretest::RunAs::Unprivileged : coretest::RunAs::TheTest);
+    QVERIFY(passed);
+#else
+    QSKIP("the parent-death signal is Linux's");
 #endif
 }
 

@@ -39,12 +39,12 @@ namespace {
 }
 
 #ifdef Q_OS_UNIX
-constexpr uid_t kPlayer = 65534;
+constexpr uid_t kPlayer = coretest::kUnprivilegedUser;
 constexpr uid_t kOther = 65533;
 
 // Runs check as the player, user 65534: the shared helper drops root to that user in a child.
 bool asPlayer(const std::function<bool()>& check) {
-    return coretest::asUnprivileged(QString(), check);
+    return coretest::asUnprivileged(check);
 }
 #endif
 

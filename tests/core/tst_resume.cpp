@@ -274,11 +274,8 @@ void TestResume::killedAtEachRename() {
     for (int k = 1;; ++k) {
         QVERIFY(coretest::writeBytes(ini, settingsBefore));
         QVERIFY(coretest::writeBytes(a.positionFile(), positionBefore));
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const pid_t pid = fork();
-        QVERIFY(pid >= 0);
-        if (pid == 0) {
+        // The child ends without unwinding, as the killed one would: no destructor writes.
+        const pid_t pid = coretest::startChild([&]() -> int {
             if (esc) {
                 Start s(ini, a);
                 const bool chosen = s.session.chooseStage(3).done;
@@ -288,9 +285,9 @@ void TestResume::killedAtEachRename() {
             g_killBeforeRename = k;
             Start s(ini, a);
             _exit(s.session.stage() == 3 ? 0 : 1);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(pid, &status, 0), pid);
+        });
+        const int status = coretest::waitForChild(pid);
+        QVERIFY(status != -1);
         const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         QVERIFY2(wasKilled || (WIFEXITED(status) && WEXITSTATUS(status) == 0),
                  qPrintable(u"before rename %1: status %2"_s.arg(k).arg(status)));

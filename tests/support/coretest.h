@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Small helpers shared by the core tests: raw file access, printing records, the settings store
-// in memory, and a folder in which writes fail.
+// in memory, child processes, and a folder in which writes fail.
 #include "core/records.h"
 #include "core/settings.h"
 #include "support/memorysettingsstore.h"
@@ -16,6 +16,7 @@
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <grp.h>
@@ -25,6 +26,7 @@
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
+#include <sys/prctl.h>
 #include <sys/sysmacros.h>
 #endif
 
@@ -56,6 +58,68 @@ inline QStringList entries(const QString& dir) {
 }
 
 #ifdef Q_OS_UNIX
+// The unprivileged user the tests become when they run as root: nobody.
+inline constexpr uid_t kUnprivilegedUser = 65534;
+
+// Who a child process runs as.
+enum class RunAs {
+    TheTest,      // the user the test runs as
+    Unprivileged, // user and group 65534 when the test runs as root, else the test's own user
+};
+
+// Makes a forked process die with the process `parent` that forked it, however that one ends (a
+// failed check, a crash, CTest's timeout), so that no child is ever left running after its test.
+// It must come after any change of user, since the kernel forgets it then.
+inline void dieWithParent(pid_t parent) {
+#ifdef Q_OS_LINUX
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    if (::getppid() != parent)
+        _exit(0); // the parent ended before the line above
+}
+
+// Forks a child process that runs `body` as `as` and ends with its result as exit status (2
+// when it could not become that user). The child dies with the test. Returns the child's
+// process number to the test, or -1 when there is no child.
+inline pid_t startChild(const std::function<int()>& body, RunAs as = RunAs::TheTest) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t test = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    if (as == RunAs::Unprivileged && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedUser) != 0 ||
+         ::setuid(kUnprivilegedUser) != 0))
+        _exit(2);
+    dieWithParent(test);
+    _exit(body());
+}
+
+// Waits for the child `pid` to end and returns its wait status, or -1 when there is none.
+inline int waitForChild(pid_t pid) {
+    int status = 0;
+    if (pid <= 0)
+        return -1;
+    while (::waitpid(pid, &status, 0) != pid)
+        if (errno != EINTR)
+            return -1;
+    return status;
+}
+
+// Whether the wait status is that of a child that ended by itself with status 0.
+inline bool succeeded(int status) {
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs check in a child process as `as` and returns its result; anything the check changes in
+// memory stays in the child.
+inline bool inChild(const std::function<bool()>& check, RunAs as = RunAs::TheTest) {
+    return succeeded(waitForChild(startChild([&check] { return check() ? 0 : 1; }, as)));
+}
+#endif
+
+#ifdef Q_OS_UNIX
 // Runs check where no file can be written into dir, and returns its result. The folder is made
 // read-only; where that does not stop writes (as for root), check runs instead in a child process
 // whose file-size limit is 0, with SIGXFSZ ignored so that the write fails with an error.
@@ -75,19 +139,12 @@ inline bool withWritesFailing(const QString& dir, const std::function<bool()>& c
     }
     QFile::remove(probe);
     QFile::setPermissions(dir, old);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = fork();
-    if (pid == 0) {
+    return inChild([&check] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit lim{0, 0};
         setrlimit(RLIMIT_FSIZE, &lim);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return check();
+    });
 }
 #endif
 
@@ -116,28 +173,14 @@ inline bool makeDeviceNode(const QString& path, unsigned minor) {
 }
 
 // Runs check as a user whom file permissions stop: directly when the test does not run as root;
-// as root, in a child process that has dropped to uid/gid 65534 (nobody). Returns its result;
-// anything the check changes in memory stays in the child.
-inline bool asUnprivileged(const QString& dir, const std::function<bool()>& check) {
+// as root, in a child process that has become user 65534 (nobody). Returns its result; anything
+// the check changes in memory stays in the child then.
+inline bool asUnprivileged(const std::function<bool()>& check) {
 #ifdef Q_OS_UNIX
-    if (geteuid() != 0)
+    if (::geteuid() != 0)
         return check();
-    Q_UNUSED(dir);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const gid_t nobody = 65534;
-        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
-            _exit(2);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return inChild(check, RunAs::Unprivileged);
 #else
-    Q_UNUSED(dir);
     return check();
 #endif
 }
