@@ -9,6 +9,8 @@
 #include "support/boards.h"
 #include "support/coretest.h"
 
+#include <QColor>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,14 +90,35 @@ private Q_SLOTS:
 };
 
 void TestRules::openingSets() {
-    // The same table read by side, as the rules test it.
-    const QList<int> up{1, 2, 6, 7, 8, 9, 11}, down{3, 4, 6, 7, 8, 10, 11},
-        left{2, 3, 5, 7, 9, 10, 11}, right{1, 4, 5, 8, 9, 10, 11};
-    for (int t = 0; t <= 12; ++t) {
-        QCOMPARE(opensTo(t, Direction::Up), up.contains(t));
-        QCOMPARE(opensTo(t, Direction::Down), down.contains(t));
-        QCOMPARE(opensTo(t, Direction::Left), left.contains(t));
-        QCOMPARE(opensTo(t, Direction::Right), right.contains(t));
+    // The roads as the tile pictures draw them, independent of the rules' table: a road is dark
+    // red and runs from the tile's centre to each side it opens to, cutting through the frame
+    // there, so the middle pixel of a side's frame is road exactly when the tile opens that way.
+    const QColor road(128, 0, 0);
+    struct Side {
+        Direction direction;
+        const char* name;
+        int x, y; // the middle pixel of the side's frame
+    };
+    const Side sides[] = {{Direction::Up, "up", 30, 0},
+                          {Direction::Down, "down", 30, 59},
+                          {Direction::Left, "left", 0, 30},
+                          {Direction::Right, "right", 59, 30}};
+    for (const Side& side : sides)
+        QVERIFY2(!opensTo(0, side.direction), "an empty cell has no roads");
+    for (int t = 1; t <= 12; ++t) {
+        const QImage picture(QStringLiteral(":/bitmap/%1.png").arg(100 + t));
+        QVERIFY2(!picture.isNull(), qPrintable(QStringLiteral("picture of type %1").arg(t)));
+        QCOMPARE(picture.size(), QSize(60, 60));
+        // The centre square is road on every tile but the grass.
+        QCOMPARE(QColor(picture.pixel(30, 30)) == road, t != 12);
+        for (const Side& side : sides) {
+            const bool drawn = QColor(picture.pixel(side.x, side.y)) == road;
+            QVERIFY2(opensTo(t, side.direction) == drawn,
+                     qPrintable(QStringLiteral("type %1, side %2: the picture %3 a road there")
+                                    .arg(t)
+                                    .arg(QLatin1StringView(side.name))
+                                    .arg(drawn ? u"draws" : u"draws no")));
+        }
     }
     QVERIFY(!opensTo(13, Direction::Up));
     QVERIFY(!opensTo(-1, Direction::Up));
