@@ -4,6 +4,7 @@
 Each run gets its own X display, HOME, XDG_CONFIG_HOME (the settings store), XDG_RUNTIME_DIR
 and program folder (a copy of the built program and its data files).
 """
+import contextlib
 import os
 import shutil
 import subprocess
@@ -34,6 +35,7 @@ class Game:
         self.xvfb = None
         self.proc = None
         self.extra_env = env or {}
+        self.services = []  # what close() stops after the program, the last started first
 
     # -- X server ---------------------------------------------------------------------------
     def start_x(self):
@@ -177,14 +179,61 @@ class Game:
                 self.proc.wait()
         self.proc = None
 
+    # -- servers beside the program ------------------------------------------------------------
+    def stop_with_game(self, stop):
+        """Has close() call `stop` after the program has ended and before the X server goes, so
+        that nothing a test started outlives it, however the test ends."""
+        self.services.append(stop)
+
+    def start_openbox(self):
+        """Starts openbox on the test's X server, with a home of its own (no configuration of the
+        machine's user) and no session manager to talk to; returns once it manages the screen."""
+        wm_home = os.path.join(self.tmp, "wm-home")
+        os.makedirs(wm_home, exist_ok=True)
+        wm_env = dict(self.env(), HOME=wm_home, XDG_CONFIG_HOME=os.path.join(wm_home, ".config"))
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=wm_env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def stop():
+            wm.terminate()
+            wm.wait()
+        self.stop_with_game(stop)
+        end = time.time() + 15
+        while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
+                capture_output=True, text=True).stdout:
+            if time.time() > end or wm.poll() is not None:
+                raise RuntimeError("openbox did not start")
+            time.sleep(0.1)
+
+    def start_sound_server(self, server):
+        """Starts `server`, a sound server of the test's own made for this game (with start(),
+        close() and the env it serves), and has the program play through it."""
+        self.stop_with_game(server.close)
+        server.start()
+        self.extra_env["PULSE_SERVER"] = server.env["PULSE_SERVER"]
+        return server
+
     def close(self, keep=False):
         self.stop()
+        while self.services:
+            self.services.pop()()
         if self.xvfb is not None:
             self.xvfb.terminate()
             self.xvfb.wait()
             self.xvfb = None
         if not keep:
             shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def recording(server, path):
+    """Records what the sound server plays into the file `path` while the block runs."""
+    server.record(path)
+    try:
+        yield path
+    finally:
+        server.stop_recording()
 
 
 def checker(failures, echo=False):

@@ -172,23 +172,15 @@ def write_settings(g, beep_off):
 def count_beeps(presses, spacing, beep_off=False, server=Pulse):
     """Refused moves `spacing` seconds apart, recorded; returns the onset times."""
     g = new_game()
-    pulse = None
     try:
         write_settings(g, beep_off)
         g.start_x()
-        pulse = server(g)
-        pulse.start()
-        g.extra_env["PULSE_SERVER"] = pulse.env["PULSE_SERVER"]
+        pulse = g.start_sound_server(server(g))
         g.start()
-        wav = os.path.join(g.tmp, "rec.wav")
-        pulse.record(wav)
-        g.key(*(["Up"] * presses), pause=spacing)
-        pulse.stop_recording()
+        with realwin.recording(pulse, os.path.join(g.tmp, "rec.wav")) as wav:
+            g.key(*(["Up"] * presses), pause=spacing)
         return onsets(wav)
     finally:
-        g.stop()
-        if pulse is not None:
-            pulse.close()
         g.close()
 
 
@@ -197,15 +189,11 @@ def plays_on(failures, hung):
     ends the program with the move saved. Returns the game's log."""
     what = "with a hung sound server" if hung else "without a sound server"
     g = new_game()
-    pulse = None
     try:
         write_settings(g, beep_off=False)
         if hung:
             g.start_x()
-            pulse = Pulse(g)
-            pulse.start()
-            g.extra_env["PULSE_SERVER"] = pulse.env["PULSE_SERVER"]
-            pulse.hang()
+            g.start_sound_server(Pulse(g)).hang()
         else:
             g.extra_env["PULSE_SERVER"] = "unix:" + os.path.join(g.runtime, "no-such-server")
         g.start()
@@ -240,9 +228,6 @@ def plays_on(failures, hung):
         with open(os.path.join(g.tmp, "game.log"), errors="replace") as f:
             return f.read()
     finally:
-        g.stop()
-        if pulse is not None:
-            pulse.close()
         g.close()
 
 
@@ -258,20 +243,15 @@ def burst_peaks(failures):
     is no louder than the lone beep. Beeps that sounded over each other would add up. Returns the
     lone beep's peak and the burst's, of full scale."""
     g = new_game()
-    pulse = None
     try:
         write_settings(g, beep_off=False)
         g.start_x()
-        pulse = Pulse(g)
-        pulse.start()
-        g.extra_env["PULSE_SERVER"] = pulse.env["PULSE_SERVER"]
+        pulse = g.start_sound_server(Pulse(g))
         g.start()
         g.key("Up", pause=0.8)  # the connection is made and the sound uploaded
-        wav = os.path.join(g.tmp, "burst.wav")
-        pulse.record(wav)
-        g.key("Up", pause=1.0)
-        g.xdo("key", "--delay", "50", *(["Up"] * 10))
-        pulse.stop_recording()
+        with realwin.recording(pulse, os.path.join(g.tmp, "burst.wav")) as wav:
+            g.key("Up", pause=1.0)
+            g.xdo("key", "--delay", "50", *(["Up"] * 10))
         found = onsets(wav)
         if not found:
             failures.append("the lone beep before the burst was not heard")
@@ -281,9 +261,6 @@ def burst_peaks(failures):
         burst = peak(s, found[0] + 0.7, len(s) / RATE)
         return lone / 32768, burst / 32768
     finally:
-        g.stop()
-        if pulse is not None:
-            pulse.close()
         g.close()
 
 
@@ -292,29 +269,21 @@ def beeps_after_restart(presses):
     after a desktop's sound server restarts); returns the onsets of refusals 0.8 s apart after
     the restart. The retry pause has passed since the game's first connection."""
     g = new_game()
-    pulse = None
     try:
         write_settings(g, beep_off=False)
         g.start_x()
-        pulse = Pulse(g)
-        pulse.start()
-        g.extra_env["PULSE_SERVER"] = pulse.env["PULSE_SERVER"]
+        pulse = g.start_sound_server(Pulse(g))
         g.start()
         connected = time.time()
         g.key("Up", "Up", pause=0.8)
         pulse.close()
-        pulse = Pulse(g)
-        pulse.start()
-        wav = os.path.join(g.tmp, "after-restart.wav")
-        pulse.record(wav)
-        time.sleep(max(0.0, connected + RETRY_PAUSE + 0.5 - time.time()))
-        g.key(*(["Up"] * presses), pause=0.8)
-        pulse.stop_recording()
+        # The same socket again: the program, already running, finds the new server there.
+        pulse = g.start_sound_server(Pulse(g))
+        with realwin.recording(pulse, os.path.join(g.tmp, "after-restart.wav")) as wav:
+            time.sleep(max(0.0, connected + RETRY_PAUSE + 0.5 - time.time()))
+            g.key(*(["Up"] * presses), pause=0.8)
         return onsets(wav)
     finally:
-        g.stop()
-        if pulse is not None:
-            pulse.close()
         g.close()
 
 

@@ -51,10 +51,9 @@ def expected_corner(stored, size):
 
 def main():
     g = realwin.Game(os.environ["TARVU_PROGRAM_DIR"], stage_lines=[wm_window.STAGE])
-    wm = None
     try:
         g.start_x()
-        wm = wm_window.start_openbox(g)
+        g.start_openbox()
         os.makedirs(os.path.dirname(g.settings_path()), exist_ok=True)
         for scale in (1, 2):
             g.extra_env["QT_SCALE_FACTOR"] = str(scale)
@@ -88,12 +87,7 @@ def main():
                       "%s: End stores where the frame stood: %r for %r" % (row, now, (x, y)))
                 g.stop()
     finally:
-        keep = bool(failures)
-        g.stop()
-        if wm is not None:
-            wm.terminate()
-            wm.wait()
-        g.close(keep=keep)
+        g.close(keep=bool(failures))
     return realwin.report(failures, g.tmp, "under openbox at scale 1 and 2: the whole frame "
                           "on the screen from every stored place, the place kept until End")
 

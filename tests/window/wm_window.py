@@ -64,25 +64,6 @@ def frame_at(g, wid, corner, timeout=15.0):
     return frame
 
 
-def start_openbox(g):
-    """Starts openbox on the test's X server, with a home of its own (no configuration of the
-    machine's user) and no session manager to talk to; returns it once it manages the screen."""
-    wm_home = os.path.join(g.tmp, "wm-home")
-    os.makedirs(wm_home, exist_ok=True)
-    wm_env = dict(g.env(), HOME=wm_home, XDG_CONFIG_HOME=os.path.join(wm_home, ".config"))
-    wm = subprocess.Popen(["openbox", "--sm-disable"], env=wm_env,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    end = time.time() + 15
-    while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in run(g, "xprop", "-root",
-                                                        "_NET_SUPPORTING_WM_CHECK"):
-        if time.time() > end or wm.poll() is not None:
-            wm.terminate()
-            wm.wait()
-            raise RuntimeError("openbox did not start")
-        time.sleep(0.1)
-    return wm
-
-
 # The play field's cells are 60 pixels apart from (24, 24) below the menu bar, four to a row.
 def cell_centre(i):
     return (i % 4) * 60 + 54, (i // 4) * 60 + 54
@@ -128,10 +109,9 @@ def main():
     with open(suppressions, "w") as f:
         f.write("leak:libdbus-1.so\n")
     g.extra_env["LSAN_OPTIONS"] = "suppressions=" + suppressions
-    wm = None
     try:
         g.start_x()
-        wm = start_openbox(g)
+        g.start_openbox()
 
         # -- a first start: the whole frame, title bar included, on the screen ------------------
         # With no place stored, the frame goes to the screen's top-left corner.
@@ -202,12 +182,7 @@ def main():
         check(hints is not None and not hints[1] & FUNC_MAXIMIZE and hints[1] & FUNC_CLOSE,
               "main window hints %r" % (hints,))
     finally:
-        keep = bool(failures)
-        g.stop()
-        if wm is not None:
-            wm.terminate()
-            wm.wait()
-        g.close(keep=keep)
+        g.close(keep=bool(failures))
     return realwin.report(failures, g.tmp, "under a window manager: the frame shown whole and "
                           "back where End and Esc left it, the dialogs' hints as their buttons")
 
