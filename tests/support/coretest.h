@@ -117,9 +117,7 @@ inline bool succeeded(int status) {
 inline bool inChild(const std::function<bool()>& check, RunAs as = RunAs::TheTest) {
     return succeeded(waitForChild(startChild([&check] { return check() ? 0 : 1; }, as)));
 }
-#endif
 
-#ifdef Q_OS_UNIX
 // Runs check where no file can be written into dir, and returns its result. The folder is made
 // read-only; where that does not stop writes (as for root), check runs instead in a child process
 // whose file-size limit is 0, with SIGXFSZ ignored so that the write fails with an error.
