@@ -191,35 +191,18 @@ private:
     // it is stopped then, so that the test drives the ticks.
     bool start(const QString& folder = QString());
     [[nodiscard]] QString path(const QString& name) const { return m_f->path(name); }
-    void writeFile(const QString& name, const QByteArray& bytes);
-    [[nodiscard]] QByteArray readFile(const QString& name) const;
+    void writeFile(const QString& name, const QByteArray& bytes) const {
+        m_f->writeFile(name, bytes);
+    }
+    [[nodiscard]] QByteArray readFile(const QString& name) const { return m_f->readFile(name); }
 
     std::unique_ptr<GameFixture> m_f;
 };
 
-void TestSavedPosition::writeFile(const QString& name, const QByteArray& bytes) {
-    QFile f(path(name));
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray TestSavedPosition::readFile(const QString& name) const {
-    QFile f(path(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool TestSavedPosition::start(const QString& folder) {
-    GameFixture& f = *m_f;
-    f.window.reset();
-    f.session =
-        std::make_unique<Session>(GameFolder(folder.isEmpty() ? f.dir.path() : folder), f.store);
-    f.window = std::make_unique<MainWindow>(*f.session, f.platform);
-    f.window->startUp();
-    f.window->show();
-    QTimer* animation = f.timer("animationTimer");
-    const bool running = animation->isActive();
-    animation->stop();
-    return running;
+    m_f->start(folder);
+    m_f->window->show();
+    return m_f->animationRanAtStart;
 }
 
 void TestSavedPosition::init() {
