@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The saved position, the Esc exit with its resume at the next start, and the two replays, on
 // the game alone: the test reports every move shown as the window would after its tenth tick.
+// The cases shared with the window's test are the tables of support/savedpositioncases.h.
 #include "core/formats/positionfile.h"
+#include "support/savedpositioncases.h"
 #include "support/sessionfixture.h"
 
 #include <QDir>
@@ -18,17 +20,8 @@ using tarvu::test::SessionFixture;
 
 namespace {
 
-// Stage 1: along the top row, down the right column; the tile in cell 7 slides down into the
-// empty cell 11 on the way. "RRRDDDR" clears it: walks, one slide, a walk and the exit.
-const QByteArray kStage1 = "5,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1,0";
-// Stage 2: a straight road along the bottom row below an empty cell 9.
-const QByteArray kStage2 = "12,12,12,12,12,12,12,12,12,0,12,12,5,5,5,5,12";
-const QString kSolution1 = u"RRRDDDR"_s;
-
-const QString kResumeFlag = u"Panic/taihenda"_s;
-const QString kResumeFolders = u"Panic/Folders"_s;
-const QString kNeverSaved = u"記録されたことがありません"_s;
-const QString kNoSolution = u"指定の面の手順は記録されていません。"_s;
+using namespace tarvu::test::savedposition;
+namespace cases = tarvu::test::savedposition;
 
 using Kind = Message::Kind;
 using Key = Session::KeyResult::Kind;
@@ -87,7 +80,7 @@ private:
 
 void TestSession::init() {
     m_f = std::make_unique<SessionFixture>();
-    m_f->writeStages({kStage1, kStage2});
+    m_f->writeStages({stage1(), stage2()});
     m_f->start();
     QVERIFY(m_f->messages.empty());
     QVERIFY(m_f->session->board().hasBoard());
@@ -101,17 +94,7 @@ void TestSession::cleanup() {
 // ---- save and restore -------------------------------------------------------------------------
 
 void TestSession::roundTrip_data() {
-    QTest::addColumn<int>("stage");
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QByteArray>("file");
-    QTest::newRow("start") << 1 << QString() << QByteArray();
-    // The slide leaves the tile of cell 7 in cell 11 and cell 7 empty; the cancelled pair
-    // counts in the move count but not in the log.
-    QTest::newRow("after a slide") << 1 << u"RRRDUDD"_s << QByteArray();
-    QTest::newRow("stage 2, slid up") << 2 << u"RU"_s << QByteArray();
-    QTest::newRow("cleared") << 1 << kSolution1
-                             << QByteArray("1,7,5,5,5,3,12,12,12,0,12,12,12,6,12,12,12,1,16\r\n"
-                                           "\"RRRDDDR\"\r\n");
+    cases::roundTrip();
 }
 
 void TestSession::roundTrip() {
@@ -177,24 +160,7 @@ void TestSession::restoreMissingFile() {
 }
 
 void TestSession::restoreDamaged_data() {
-    QTest::addColumn<QByteArray>("file");
-    const QByteArray tiles = "5,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1";
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("stage 0") << "0,2," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("stage 101") << "101,2," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("negative count") << "1,-1," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("count past 16 bits") << "1,40000," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("tile type 13") << QByteArray("1,2,13,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1,2"
-                                                "\r\n\"RR\"\r\n");
-    QTest::newRow("tile type -1") << QByteArray("1,2,5,5,5,3,12,12,12,6,12,12,12,-1,12,12,12,1,2"
-                                                "\r\n\"RR\"\r\n");
-    QTest::newRow("cell 17") << "1,2," + tiles + ",17\r\n\"RR\"\r\n";
-    QTest::newRow("character on an empty cell") << "1,2," + tiles + ",11\r\n\"RR\"\r\n";
-    QTest::newRow("not a number") << "1,zwei," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("truncated board") << QByteArray("1,2,5,5,5,3,12\r\n");
-    QTest::newRow("no log") << "1,2," + tiles + ",2\r\n";
-    QTest::newRow("letter not a move") << "1,2," + tiles + ",2\r\n\"RRX\"\r\n";
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe,\x01\"", 6);
+    cases::restoreDamaged();
 }
 
 void TestSession::restoreDamaged() {
@@ -312,12 +278,7 @@ void TestSession::saveMidMoveAtTheCountLimit() {
 }
 
 void TestSession::failedSave_data() {
-    QTest::addColumn<bool>("esc");
-    QTest::addColumn<bool>("folderUnderFile");
-    QTest::newRow("menu, tarvu.bku is a folder") << false << false;
-    QTest::newRow("menu, folder path under a file") << false << true;
-    QTest::newRow("Esc, tarvu.bku is a folder") << true << false;
-    QTest::newRow("Esc, folder path under a file") << true << true;
+    cases::failedSave();
 }
 
 // Failures that hold for root as well as for a user.
@@ -515,10 +476,7 @@ void TestSession::resumeFlagValues() {
 }
 
 void TestSession::resumeFlagWithoutUsableFile_data() {
-    QTest::addColumn<QByteArray>("file"); // empty: no file at all
-    QTest::addColumn<Message::Kind>("kind");
-    QTest::newRow("no file") << QByteArray() << Kind::Confirmation;
-    QTest::newRow("damaged file") << QByteArray("1,2,3\r\n") << Kind::Error;
+    cases::resumeFlagWithoutUsableFile();
 }
 
 void TestSession::resumeFlagWithoutUsableFile() {
@@ -691,15 +649,7 @@ void TestSession::fromFileStartsFromStageStart() {
 }
 
 void TestSession::fromFileMissingOrInvalid_data() {
-    QTest::addColumn<bool>("present");
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("why"); // what the error says is wrong with a present file
-    QTest::newRow("missing") << false << QByteArray() << QString();
-    QTest::newRow("empty sequence") << true << QByteArray("\"\"\r\n") << u"手順がありません"_s;
-    QTest::newRow("empty file") << true << QByteArray() << u"手順がありません"_s;
-    QTest::newRow("letter not a move")
-        << true << QByteArray("\"RRxD\"\r\n") << u"U, D, L, R 以外の文字"_s;
-    QTest::newRow("lower case") << true << QByteArray("\"rrr\"\r\n") << u"U, D, L, R 以外の文字"_s;
+    cases::fromFileMissingOrInvalid();
 }
 
 void TestSession::fromFileMissingOrInvalid() {
@@ -728,13 +678,7 @@ void TestSession::fromFileMissingOrInvalid() {
 }
 
 void TestSession::fromFileIllegalLetterEndsReplay_data() {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("kept");
-    QTest::addColumn<int>("cell");
-    QTest::newRow("off the top edge") << QByteArray("\"RRRUR\"\r\n") << u"RRR"_s << 3;
-    QTest::newRow("right edge, not the exit") << QByteArray("\"RRRR\"\r\n") << u"RRR"_s << 3;
-    QTest::newRow("no road, first letter") << QByteArray("\"DR\"\r\n") << QString() << 0;
-    QTest::newRow("walk onto grass") << QByteArray("\"RRRDDLR\"\r\n") << u"RRRDD"_s << 11;
+    cases::fromFileIllegalLetterEndsReplay();
 }
 
 // A hand-edited solution can never put the board into an impossible state: the replay ends

@@ -2,9 +2,11 @@
 // What the main window makes of the saved position, the Esc exit with its resume at the next
 // start, and the two replays: its keys, commands and timer ticks driven headless, and checked for
 // the boxes, pictures, labels and timers they give. What the game itself does with them (the
-// files, the store, the counts and logs) is tested in tests/core/tst_session.cpp.
+// files, the store, the counts and logs) is tested in tests/core/tst_session.cpp; the cases the two
+// share are the tables of support/savedpositioncases.h.
 #include "core/formats/positionfile.h"
 #include "support/gamefixture.h"
+#include "support/savedpositioncases.h"
 #include "ui/boardview.h"
 #include "ui/fonts.h"
 
@@ -21,17 +23,8 @@ using tarvu::test::GameFixture;
 
 namespace {
 
-// Stage 1: along the top row, down the right column; the tile in cell 7 slides down into the
-// empty cell 11 on the way. "RRRDDDR" clears it: walks, one slide, a walk and the exit.
-const QByteArray kStage1 = "5,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1,0";
-// Stage 2: a straight road along the bottom row below an empty cell 9.
-const QByteArray kStage2 = "12,12,12,12,12,12,12,12,12,0,12,12,5,5,5,5,12";
-const QString kSolution1 = QStringLiteral("RRRDDDR");
-
-const QString kResumeFlag = QStringLiteral("Panic/taihenda");
-const QString kResumeFolders = QStringLiteral("Panic/Folders");
-const QString kNeverSaved = QStringLiteral("記録されたことがありません");
-const QString kNoSolution = QStringLiteral("指定の面の手順は記録されていません。");
+using namespace tarvu::test::savedposition;
+namespace cases = tarvu::test::savedposition;
 
 Qt::Key keyOf(QChar letter) {
     switch (letter.unicode()) {
@@ -131,17 +124,6 @@ QString stateOf(const GameFixture& f) {
     return s.join(u'\n');
 }
 
-// The board, the counts and the log as they stand.
-SavedPosition positionOnBoard(const GameFixture& f) {
-    SavedPosition p;
-    p.stage = f.session->stage();
-    p.moveCount = f.session->moveCount();
-    p.types = board(f).cellTypes();
-    p.characterCell = std::int16_t(board(f).characterCell());
-    p.log = f.session->moveLog();
-    return p;
-}
-
 QString describe(const SavedPosition& p) {
     return formatPosition(p);
 }
@@ -207,7 +189,7 @@ bool TestSavedPosition::start(const QString& folder) {
 
 void TestSavedPosition::init() {
     m_f = std::make_unique<GameFixture>();
-    m_f->writeStages({kStage1, kStage2});
+    m_f->writeStages({stage1(), stage2()});
     QVERIFY(start());
     m_f->store.writes.clear();
 }
@@ -219,17 +201,7 @@ void TestSavedPosition::cleanup() {
 // ---- save and restore -------------------------------------------------------------------------
 
 void TestSavedPosition::roundTrip_data() {
-    QTest::addColumn<int>("stage");
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QByteArray>("file");
-    QTest::newRow("start") << 1 << QString() << QByteArray();
-    // The slide leaves the tile of cell 7 in cell 11 and cell 7 empty; the cancelled pair
-    // counts in the move count but not in the log.
-    QTest::newRow("after a slide") << 1 << QStringLiteral("RRRDUDD") << QByteArray();
-    QTest::newRow("stage 2, slid up") << 2 << QStringLiteral("RU") << QByteArray();
-    QTest::newRow("cleared") << 1 << kSolution1
-                             << QByteArray("1,7,5,5,5,3,12,12,12,0,12,12,12,6,12,12,12,1,16\r\n"
-                                           "\"RRRDDDR\"\r\n");
+    cases::roundTrip();
 }
 
 void TestSavedPosition::roundTrip() {
@@ -240,7 +212,7 @@ void TestSavedPosition::roundTrip() {
     goToStage(f, stage);
     playKeys(f, keys);
     f.platform.modalTitles.clear();
-    const SavedPosition before = positionOnBoard(f);
+    const SavedPosition before = f.position();
 
     f.trigger("savePosition");
     QVERIFY(f.platform.messages.empty()); // a save says nothing
@@ -251,7 +223,7 @@ void TestSavedPosition::roundTrip() {
     goToStage(f, stage == 1 ? 2 : 1);
     f.trigger("restorePosition");
     QVERIFY(f.platform.messages.empty());
-    QCOMPARE(describe(positionOnBoard(f)), describe(before));
+    QCOMPARE(describe(f.position()), describe(before));
     QCOMPARE(f.label("stageNumber")->text(), numberForm(stage));
     QCOMPARE(f.label("moveCount")->text(), numberForm(before.moveCount));
     // Tiles by cell: picture i lies in cell i, shows the cell's tile, and is shown exactly when
@@ -295,12 +267,7 @@ void TestSavedPosition::restoreMissingFile() {
 }
 
 void TestSavedPosition::restoreDamaged_data() {
-    QTest::addColumn<QByteArray>("file");
-    // Which damage the reader refuses is the game's (tests/core/tst_session.cpp); here, that the
-    // refusal comes as an error box and the board stays as it was drawn.
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("not a number") << QByteArray("1,zwei,5,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1,2"
-                                                "\r\n\"RR\"\r\n");
+    cases::restoreDamaged();
 }
 
 void TestSavedPosition::restoreDamaged() {
@@ -321,7 +288,7 @@ void TestSavedPosition::restoreAbandonsMoveAndStopsReplay() {
     GameFixture& f = *m_f;
     playKeys(f, QStringLiteral("RRR"));
     f.trigger("savePosition");
-    const SavedPosition saved = positionOnBoard(f);
+    const SavedPosition saved = f.position();
 
     // During a slide: the move is abandoned, every picture stands at its cell.
     playKeys(f, QStringLiteral("D"));
@@ -330,7 +297,7 @@ void TestSavedPosition::restoreAbandonsMoveAndStopsReplay() {
         f.tick();
     f.trigger("restorePosition");
     QVERIFY(!f.moving());
-    QCOMPARE(describe(positionOnBoard(f)), describe(saved));
+    QCOMPARE(describe(f.position()), describe(saved));
     QString why;
     QVERIFY2(board(f).consistent(&why), qPrintable(why));
     const QString restored = stateOf(f);
@@ -347,7 +314,7 @@ void TestSavedPosition::restoreAbandonsMoveAndStopsReplay() {
     QVERIFY(!f.session->replaying());
     QVERIFY(!f.timer("replayTimer")->isActive());
     QVERIFY(f.label("replayMarker")->isHidden());
-    QCOMPARE(describe(positionOnBoard(f)), describe(saved));
+    QCOMPARE(describe(f.position()), describe(saved));
     QCOMPARE(stateOf(f), restored);
     QVERIFY(f.platform.messages.empty());
 }
@@ -355,7 +322,7 @@ void TestSavedPosition::restoreAbandonsMoveAndStopsReplay() {
 // The count stops at 32767: the label shows it from the move's first tick, and play goes on.
 void TestSavedPosition::saveMidMoveAtTheCountLimit() {
     GameFixture& f = *m_f;
-    SavedPosition start = positionOnBoard(f);
+    SavedPosition start = f.position();
     start.moveCount = 32766;
     f.putPosition(start);
     QCOMPARE(f.label("moveCount")->text(), u" 32766"_s);
@@ -375,9 +342,7 @@ void TestSavedPosition::saveMidMoveAtTheCountLimit() {
 }
 
 void TestSavedPosition::failedSave_data() {
-    QTest::addColumn<bool>("esc");
-    QTest::newRow("menu, tarvu.bku is a folder") << false;
-    QTest::newRow("Esc, tarvu.bku is a folder") << true;
+    cases::failedSave();
 }
 
 // A save that fails is an error box, and the program stays and plays on, after the menu command
@@ -385,8 +350,21 @@ void TestSavedPosition::failedSave_data() {
 void TestSavedPosition::failedSave() {
     GameFixture& f = *m_f;
     QFETCH(bool, esc);
-    playKeys(f, QStringLiteral("RR"));
-    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("tarvu.bku")));
+    QFETCH(bool, folderUnderFile);
+    if (folderUnderFile) {
+        // A game over a program folder that then makes way for a plain file of its name.
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("game")));
+        QVERIFY(
+            QFile::copy(path(QStringLiteral("tarvu.dat")), path(QStringLiteral("game/tarvu.dat"))));
+        start(path(QStringLiteral("game")));
+        playKeys(f, QStringLiteral("RR"));
+        QVERIFY(QDir(f.dir.path()).rename(QStringLiteral("game"), QStringLiteral("game.moved")));
+        writeFile(QStringLiteral("game"), "x");
+    } else {
+        playKeys(f, QStringLiteral("RR"));
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("tarvu.bku")));
+    }
+    f.store.writes.clear();
     f.timer("animationTimer")->start();
     if (esc)
         f.key(Qt::Key_Escape);
@@ -398,7 +376,9 @@ void TestSavedPosition::failedSave() {
     QCOMPARE(f.platform.endCalls, 0);
     QVERIFY(f.timer("animationTimer")->isActive()); // the program stays and plays on
     f.timer("animationTimer")->stop();
-    QVERIFY(QFileInfo(path(QStringLiteral("tarvu.bku"))).isDir());
+    QVERIFY(f.store.writes.empty()); // with no position saved, no resume is asked for
+    if (!folderUnderFile)
+        QVERIFY(QFileInfo(path(QStringLiteral("tarvu.bku"))).isDir());
     playKeys(f, QStringLiteral("R"));
     QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
 }
@@ -483,16 +463,16 @@ void TestSavedPosition::escDuringReplayCutsLogAndResumes() {
     QCOMPARE(f.platform.endCalls, 1);
     QVERIFY(f.label("replayMarker")->isHidden());
     QVERIFY(!f.timer("replayTimer")->isActive());
-    const SavedPosition played = positionOnBoard(f);
+    const SavedPosition played = f.position();
 
     // The next start resumes it, and its log leads to it from the stage's start.
     start();
-    QCOMPARE(describe(positionOnBoard(f)), describe(played));
+    QCOMPARE(describe(f.position()), describe(played));
     QVERIFY(!f.session->replaying());
     QVERIFY(f.label("replayMarker")->isHidden());
     f.trigger("startReplay");
     runReplay(f);
-    QCOMPARE(describe(positionOnBoard(f)), describe(played));
+    QCOMPARE(describe(f.position()), describe(played));
 }
 
 void TestSavedPosition::resumeFlagAcrossStarts() {
@@ -500,7 +480,7 @@ void TestSavedPosition::resumeFlagAcrossStarts() {
     // The position is on stage 2; a normal start would open stage 1.
     goToStage(f, 2);
     playKeys(f, QStringLiteral("RU"));
-    const SavedPosition played = positionOnBoard(f);
+    const SavedPosition played = f.position();
     f.key(Qt::Key_Escape);
     QCOMPARE(f.platform.endCalls, 1);
     QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("1"));
@@ -508,7 +488,7 @@ void TestSavedPosition::resumeFlagAcrossStarts() {
 
     f.store.writes.clear();
     QVERIFY(start()); // the animation timer runs
-    QCOMPARE(describe(positionOnBoard(f)), describe(played));
+    QCOMPARE(describe(f.position()), describe(played));
     QCOMPARE(f.label("stageNumber")->text(), QStringLiteral(" 2"));
     QCOMPARE(f.label("moveCount")->text(), QStringLiteral(" 2"));
     QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("0"));
@@ -527,23 +507,20 @@ void TestSavedPosition::resumeFlagAcrossStarts() {
 }
 
 void TestSavedPosition::resumeFlagWithoutUsableFile_data() {
-    QTest::addColumn<QByteArray>("file"); // empty: no file at all
-    QTest::addColumn<QString>("title");
-    QTest::newRow("no file") << QByteArray() << QStringLiteral("確　認");
-    QTest::newRow("damaged file") << QByteArray("1,2,3\r\n") << QStringLiteral("エラー");
+    cases::resumeFlagWithoutUsableFile();
 }
 
 void TestSavedPosition::resumeFlagWithoutUsableFile() {
     GameFixture& f = *m_f;
     QFETCH(QByteArray, file);
-    QFETCH(QString, title);
+    QFETCH(Message::Kind, kind);
     f.window.reset();
     if (!file.isEmpty())
         writeFile(QStringLiteral("tarvu.bku"), file);
     f.store.values.insert(kResumeFlag, QStringLiteral("1"));
     start();
     QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].title, title);
+    QCOMPARE(f.platform.messages[0].title, boxTitle(kind));
     if (file.isEmpty())
         QCOMPARE(f.platform.messages[0].text, kNeverSaved);
     QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("0"));
@@ -566,7 +543,7 @@ void TestSavedPosition::replayClearedLogOpensNoDialog() {
     QCOMPARE(board(f).characterCell(), kOutside);
     f.platform.modalTitles.clear();
     f.platform.messages.clear();
-    const SavedPosition played = positionOnBoard(f);
+    const SavedPosition played = f.position();
 
     f.trigger("startReplay");
     QVERIFY(f.platform.messages.empty()); // no question, even with moves made
@@ -593,7 +570,7 @@ void TestSavedPosition::replayClearedLogOpensNoDialog() {
     QVERIFY(f.platform.modalTitles.empty());
     QCOMPARE(f.session->moveCount(), std::int16_t(kSolution1.size()));
     QCOMPARE(f.label("character")->pos(), QPoint(278, 218));
-    QCOMPARE(describe(positionOnBoard(f)), describe(played));
+    QCOMPARE(describe(f.position()), describe(played));
 }
 
 void TestSavedPosition::replayStartIgnoredAndKeysDropped() {
@@ -710,15 +687,7 @@ void TestSavedPosition::fromFileStartsFromStageStart() {
 }
 
 void TestSavedPosition::fromFileMissingOrInvalid_data() {
-    QTest::addColumn<bool>("present");
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("why"); // what the error box says is wrong with a present file
-    QTest::newRow("missing") << false << QByteArray() << QString();
-    QTest::newRow("empty sequence") << true << QByteArray("\"\"\r\n") << u"手順がありません"_s;
-    QTest::newRow("empty file") << true << QByteArray() << u"手順がありません"_s;
-    QTest::newRow("letter not a move")
-        << true << QByteArray("\"RRxD\"\r\n") << u"U, D, L, R 以外の文字"_s;
-    QTest::newRow("lower case") << true << QByteArray("\"rrr\"\r\n") << u"U, D, L, R 以外の文字"_s;
+    cases::fromFileMissingOrInvalid();
 }
 
 void TestSavedPosition::fromFileMissingOrInvalid() {
@@ -763,15 +732,7 @@ void TestSavedPosition::fromFileNoAnswerChangesNothing() {
 }
 
 void TestSavedPosition::fromFileIllegalLetterEndsReplay_data() {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("kept");
-    QTest::addColumn<int>("cell");
-    QTest::newRow("off the top edge") << QByteArray("\"RRRUR\"\r\n") << QStringLiteral("RRR") << 3;
-    QTest::newRow("right edge, not the exit")
-        << QByteArray("\"RRRR\"\r\n") << QStringLiteral("RRR") << 3;
-    QTest::newRow("no road, first letter") << QByteArray("\"DR\"\r\n") << QString() << 0;
-    QTest::newRow("walk onto grass")
-        << QByteArray("\"RRRDDLR\"\r\n") << QStringLiteral("RRRDD") << 11;
+    cases::fromFileIllegalLetterEndsReplay();
 }
 
 // A hand-edited solution can never put the board into an impossible state: the replay ends
