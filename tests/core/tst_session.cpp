@@ -31,6 +31,40 @@ QString describe(const SavedPosition& p) {
     return formatPosition(p);
 }
 
+// The game alone, driven as the window drives it, for the bodies of savedpositioncases.h: every
+// move is reported shown at once.
+struct SessionDriver {
+    SessionFixture& f;
+    Said said;
+
+    [[nodiscard]] SessionFixture& fixture() const { return f; }
+    void play(const QString& letters) const { QVERIFY2(f.play(letters), qPrintable(letters)); }
+    void goToStage(int stage) const { f.goToStage(stage); }
+    void restore() { take(f->restorePosition()); }
+    void save() { take(f->savePosition()); }
+    void startReplay() { take(f->startReplay()); }
+    void stopReplay() { said = {f->stopReplay(), {}}; }
+    void replayFromFile() { take(f->replaySolutionFile()); }
+    void restart() {
+        f.start();
+        said = {std::nullopt, f.messages};
+    }
+    // Each replayed move is shown at once; none of them is ever the finished run.
+    void runReplay() const {
+        for (int guard = 0; guard < 1000 && f->replaying(); ++guard) {
+            if (f->replayTick().kind == Step::Issued)
+                QVERIFY(!f.finishMove().cleared);
+        }
+    }
+    [[nodiscard]] QString state() const { return f.state(); }
+    // The game alone shows nothing more than what the bodies check.
+    void checkReplayOff() const {}
+    void checkBoardShown() const { QVERIFY(f.board().hasBoard()); }
+    void checkQuiet() const {}
+
+    void take(const Outcome& o) { said = {o.done, o.messages}; }
+};
+
 } // namespace
 
 class TestSession : public QObject {
@@ -94,7 +128,7 @@ void TestSession::cleanup() {
 // ---- save and restore -------------------------------------------------------------------------
 
 void TestSession::roundTrip_data() {
-    cases::roundTrip();
+    cases::roundTripRows();
 }
 
 void TestSession::roundTrip() {
@@ -150,32 +184,17 @@ void TestSession::restoreTwiceAndKeepsFile() {
 }
 
 void TestSession::restoreMissingFile() {
-    SessionFixture& f = *m_f;
-    QVERIFY(f.play(u"RR"_s));
-    const QString before = f.state();
-    const Outcome o = f.session->restorePosition();
-    QVERIFY(!o.done);
-    QCOMPARE(o.messages, (std::vector<Message>{{Kind::Confirmation, kNeverSaved}}));
-    QCOMPARE(f.state(), before);
+    SessionDriver d{*m_f, {}};
+    cases::restoreMissingFile(d);
 }
 
 void TestSession::restoreDamaged_data() {
-    cases::restoreDamaged();
+    cases::restoreDamagedRows();
 }
 
 void TestSession::restoreDamaged() {
-    SessionFixture& f = *m_f;
-    QFETCH(QByteArray, file);
-    f.goToStage(2);
-    QVERIFY(f.play(u"RU"_s));
-    f.writeFile(u"tarvu.bku"_s, file);
-    const QString before = f.state();
-    const Outcome o = f.session->restorePosition();
-    QVERIFY(!o.done);
-    QCOMPARE(o.messages.size(), std::size_t(1));
-    QCOMPARE(o.messages[0].kind, Kind::Error);
-    QVERIFY(o.messages[0].text.contains(u"tarvu.bku"_s));
-    QCOMPARE(f.state(), before);
+    SessionDriver d{*m_f, {}};
+    cases::restoreDamaged(d);
 }
 
 void TestSession::restoreAbandonsMoveAndStopsReplay() {
@@ -278,7 +297,7 @@ void TestSession::saveMidMoveAtTheCountLimit() {
 }
 
 void TestSession::failedSave_data() {
-    cases::failedSave();
+    cases::failedSaveRows();
 }
 
 // Failures that hold for root as well as for a user.
@@ -476,29 +495,12 @@ void TestSession::resumeFlagValues() {
 }
 
 void TestSession::resumeFlagWithoutUsableFile_data() {
-    cases::resumeFlagWithoutUsableFile();
+    cases::resumeFlagWithoutUsableFileRows();
 }
 
 void TestSession::resumeFlagWithoutUsableFile() {
-    SessionFixture& f = *m_f;
-    QFETCH(QByteArray, file);
-    QFETCH(Message::Kind, kind);
-    if (!file.isEmpty())
-        f.writeFile(u"tarvu.bku"_s, file);
-    f.store.values.insert(kResumeFlag, u"1"_s);
-    Session& s = f.start();
-    QCOMPARE(f.messages.size(), std::size_t(1));
-    QCOMPARE(f.messages[0].kind, kind);
-    if (file.isEmpty())
-        QCOMPARE(f.messages[0].text, kNeverSaved);
-    QCOMPARE(f.store.values.value(kResumeFlag), u"0"_s);
-    // The normal start stage is on the board and can be played.
-    QCOMPARE(s.stage(), 1);
-    QVERIFY(s.board().hasBoard());
-    QVERIFY(f.play(u"R"_s));
-
-    f.start();
-    QVERIFY(f.messages.empty()); // said once only
+    SessionDriver d{*m_f, {}};
+    cases::resumeFlagWithoutUsableFile(d);
 }
 
 // ---- replay -----------------------------------------------------------------------------------
@@ -586,19 +588,8 @@ void TestSession::stopDuringMoveKeepsItsLetter() {
 }
 
 void TestSession::stopWhenIdleChangesNothing() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(u"RRRD"_s));
-    const QString before = f.state();
-    QVERIFY(!s.stopReplay());
-    QCOMPARE(f.state(), before);
-    // Also right after a replay has ended by itself.
-    QVERIFY(s.startReplay().done);
-    f.runReplay();
-    const QString replayed = f.state();
-    QVERIFY(!s.stopReplay());
-    QCOMPARE(f.state(), replayed);
-    QCOMPARE(s.moveLog().letters(), u"RRRD"_s);
+    SessionDriver d{*m_f, {}};
+    cases::stopWhenIdleChangesNothing(d);
 }
 
 void TestSession::replayEndedOnBoardThenMovesExtendLog() {
@@ -649,77 +640,26 @@ void TestSession::fromFileStartsFromStageStart() {
 }
 
 void TestSession::fromFileMissingOrInvalid_data() {
-    cases::fromFileMissingOrInvalid();
+    cases::fromFileMissingOrInvalidRows();
 }
 
 void TestSession::fromFileMissingOrInvalid() {
-    SessionFixture& f = *m_f;
-    QFETCH(bool, present);
-    QFETCH(QByteArray, file);
-    QFETCH(QString, why);
-    if (present)
-        f.writeFile(u"tarvu.1"_s, file);
-    QVERIFY(f.play(u"RRRD"_s));
-    const QString before = f.state();
-    const Outcome o = f.session->replaySolutionFile();
-    QVERIFY(!o.done);
-    QCOMPARE(o.messages.size(), std::size_t(1));
-    QCOMPARE(o.messages[0].kind, Kind::Error);
-    // "Not recorded" only when there is no file; a damaged one is named, with what is wrong.
-    if (present) {
-        const QString& text = o.messages[0].text;
-        QVERIFY2(text.contains(u"「"_s + GameFolder::shown(f.folder().solutionFile(1)) + u"」"_s) &&
-                     text.contains(why),
-                 qPrintable(text));
-    } else {
-        QCOMPARE(o.messages[0].text, kNoSolution);
-    }
-    QCOMPARE(f.state(), before);
+    SessionDriver d{*m_f, {}};
+    cases::fromFileMissingOrInvalid(d);
 }
 
 void TestSession::fromFileIllegalLetterEndsReplay_data() {
-    cases::fromFileIllegalLetterEndsReplay();
+    cases::fromFileIllegalLetterEndsReplayRows();
 }
 
-// A hand-edited solution can never put the board into an impossible state: the replay ends
-// before the letter the movement rules refuse, as a stop there would.
 void TestSession::fromFileIllegalLetterEndsReplay() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QFETCH(QByteArray, file);
-    QFETCH(QString, kept);
-    QFETCH(int, cell);
-    f.writeFile(u"tarvu.1"_s, file);
-    QVERIFY(s.replaySolutionFile().done);
-    for (int guard = 0; guard < 1000 && s.replaying(); ++guard) {
-        const Session::ReplayStep step = s.replayTick();
-        if (step.kind == Step::Issued)
-            QVERIFY(!s.moveShown().cleared); // never the finished run
-    }
-    QVERIFY(!s.replaying());
-    QCOMPARE(s.moveLog().letters(), kept);
-    QCOMPARE(s.moveCount(), std::int16_t(kept.size()));
-    QCOMPARE(s.board().characterCell(), cell);
-    QString why;
-    QVERIFY2(s.board().consistent(&why), qPrintable(why));
+    SessionDriver d{*m_f, {}};
+    cases::fromFileIllegalLetterEndsReplay(d);
 }
 
 void TestSession::replayNotStartedOnBadStageFile() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(u"RR"_s));
-    f.writeFile(u"tarvu.1"_s, "\"RRRDDDR\"\r\n");
-    f.writeFile(u"tarvu.dat"_s, "1,2,3\r\n");
-    const QString before = f.state();
-    const Outcome o = s.startReplay();
-    QVERIFY(!o.done);
-    QCOMPARE(o.messages.size(), std::size_t(1));
-    QCOMPARE(o.messages[0].kind, Kind::Error);
-    QCOMPARE(f.state(), before);
-    const Outcome fromFile = s.replaySolutionFile();
-    QVERIFY(!fromFile.done);
-    QCOMPARE(fromFile.messages.back().kind, Kind::Error);
-    QCOMPARE(f.state(), before);
+    SessionDriver d{*m_f, {}};
+    cases::replayNotStartedOnBadStageFile(d);
 }
 
 QTEST_GUILESS_MAIN(TestSession)

@@ -4,13 +4,32 @@
 // and run twice: through the game alone (tests/core/tst_session.cpp, where the test reports each
 // move shown) and through the main window (tests/ui/tst_savedposition.cpp, where keys, commands
 // and timer ticks drive it and the boxes, pictures and timers are checked too). Each program's
-// _data function calls the table of the same name here.
+// _data function calls the table of its name here, and where the two check the same things, its
+// test function runs the one body here through its driver.
+//
+// A driver plays the part of the player over one of the two and offers:
+//   fixture()            the game fixture (the window's fixture is one too)
+//   play(letters)        the arrow key of each letter, each move shown to its end
+//   goToStage(n)         a stage change
+//   restore(), save(), startReplay(), stopReplay(), replayFromFile()
+//                        the commands; what each did is left in `said`
+//   restart()            a new program start over the folder and the store; what start-up told
+//                        the player is left in `said`
+//   runReplay()          replay ticks and the moves they issue shown, to the replay's end
+//   state()              everything a command may change, as comparable text
+//   checkReplayOff()     whatever shows a replay (nothing but the game's flag, or the marker and
+//                        the timer too) says none runs
+//   checkBoardShown()    the board of the stage is there to play (and drawn)
+//   checkQuiet()         nothing beeped and no dialog opened
 #include "core/session.h"
 #include "support/boards.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTest>
+
+#include <optional>
+#include <vector>
 
 namespace tarvu::test::savedposition {
 
@@ -36,9 +55,27 @@ inline QString boxTitle(Message::Kind kind) {
     return kind == Message::Kind::Error ? QStringLiteral("エラー") : QStringLiteral("確　認");
 }
 
+// What a command did, as the player can tell: whether it was done where the driver can say (the
+// game says it of every command, the window only of the Esc exit, by ending), and the messages it
+// gave, in order. A question the window asks before it clears a stage is the driver's to check
+// and answer; it is not among them.
+struct Said {
+    std::optional<bool> done;
+    std::vector<Message> messages;
+};
+
+// The command was not done, as far as the driver can tell.
+inline bool refused(const Said& said) {
+    return !said.done.value_or(false);
+}
+// The command was done, as far as the driver can tell.
+inline bool done(const Said& said) {
+    return said.done.value_or(true);
+}
+
 // A position saved on a stage, then restored after another stage in between. `file`, where not
 // empty, is what the saved-position file must hold.
-inline void roundTrip() {
+inline void roundTripRows() {
     QTest::addColumn<int>("stage");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QByteArray>("file");
@@ -54,7 +91,7 @@ inline void roundTrip() {
 
 // Saved-position files that the restore refuses, with an error that names the file, leaving the
 // game as it was.
-inline void restoreDamaged() {
+inline void restoreDamagedRows() {
     QTest::addColumn<QByteArray>("file");
     const QByteArray tiles = tileList(stage1().types);
     QTest::newRow("empty") << QByteArray();
@@ -78,7 +115,7 @@ inline void restoreDamaged() {
 
 // A save that cannot be written, from the menu command or at Esc; the failures hold for root as
 // well as for a user.
-inline void failedSave() {
+inline void failedSaveRows() {
     QTest::addColumn<bool>("esc");
     QTest::addColumn<bool>("folderUnderFile");
     QTest::newRow("menu, tarvu.bku is a folder") << false << false;
@@ -88,7 +125,7 @@ inline void failedSave() {
 }
 
 // The resume flag set with no saved position to resume: what the player is told.
-inline void resumeFlagWithoutUsableFile() {
+inline void resumeFlagWithoutUsableFileRows() {
     QTest::addColumn<QByteArray>("file"); // empty: no file at all
     QTest::addColumn<Message::Kind>("kind");
     QTest::newRow("no file") << QByteArray() << Message::Kind::Confirmation;
@@ -96,7 +133,7 @@ inline void resumeFlagWithoutUsableFile() {
 }
 
 // Solution files that the replay from a file refuses.
-inline void fromFileMissingOrInvalid() {
+inline void fromFileMissingOrInvalidRows() {
     QTest::addColumn<bool>("present");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("why"); // what the error says is wrong with a present file
@@ -112,7 +149,7 @@ inline void fromFileMissingOrInvalid() {
 
 // Hand-edited solutions with a letter the movement rules refuse: the letters kept and the cell
 // the character ends in.
-inline void fromFileIllegalLetterEndsReplay() {
+inline void fromFileIllegalLetterEndsReplayRows() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<int>("cell");
@@ -122,6 +159,137 @@ inline void fromFileIllegalLetterEndsReplay() {
     QTest::newRow("no road, first letter") << QByteArray("\"DR\"\r\n") << QString() << 0;
     QTest::newRow("walk onto grass")
         << QByteArray("\"RRRDDLR\"\r\n") << QStringLiteral("RRRDD") << 11;
+}
+
+// ---- the bodies the two programs share ----------------------------------------------------------
+
+template <class Driver> void restoreMissingFile(Driver& d) {
+    d.play(QStringLiteral("RR"));
+    const QString before = d.state();
+    d.restore();
+    QVERIFY(refused(d.said));
+    QCOMPARE(d.said.messages, (std::vector<Message>{{Message::Kind::Confirmation, kNeverSaved}}));
+    QCOMPARE(d.state(), before);
+}
+
+template <class Driver> void restoreDamaged(Driver& d) {
+    QFETCH(QByteArray, file);
+    d.goToStage(2);
+    d.play(QStringLiteral("RU"));
+    d.fixture().writeFile(QStringLiteral("tarvu.bku"), file);
+    const QString before = d.state();
+    d.restore();
+    QVERIFY(refused(d.said));
+    QCOMPARE(d.said.messages.size(), std::size_t(1));
+    QCOMPARE(d.said.messages[0].kind, Message::Kind::Error);
+    QVERIFY(d.said.messages[0].text.contains(QStringLiteral("tarvu.bku")));
+    QCOMPARE(d.state(), before);
+}
+
+template <class Driver> void resumeFlagWithoutUsableFile(Driver& d) {
+    QFETCH(QByteArray, file);
+    QFETCH(Message::Kind, kind);
+    auto& f = d.fixture();
+    if (!file.isEmpty())
+        f.writeFile(QStringLiteral("tarvu.bku"), file);
+    f.store.values.insert(kResumeFlag, QStringLiteral("1"));
+    d.restart();
+    QCOMPARE(d.said.messages.size(), std::size_t(1));
+    QCOMPARE(d.said.messages[0].kind, kind);
+    if (file.isEmpty())
+        QCOMPARE(d.said.messages[0].text, kNeverSaved);
+    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("0"));
+    // The normal start stage is on the board and can be played.
+    QCOMPARE(f.session->stage(), 1);
+    d.checkBoardShown();
+    d.play(QStringLiteral("R"));
+
+    d.restart();
+    QVERIFY(d.said.messages.empty()); // said once only
+}
+
+template <class Driver> void stopWhenIdleChangesNothing(Driver& d) {
+    d.play(QStringLiteral("RRRD"));
+    const QString before = d.state();
+    d.stopReplay();
+    QVERIFY(refused(d.said));
+    QCOMPARE(d.state(), before);
+    // Also right after a replay has ended by itself.
+    d.startReplay();
+    QVERIFY(done(d.said));
+    d.runReplay();
+    const QString replayed = d.state();
+    d.stopReplay();
+    QVERIFY(refused(d.said));
+    QCOMPARE(d.state(), replayed);
+    QCOMPARE(d.fixture().session->moveLog().letters(), QStringLiteral("RRRD"));
+}
+
+template <class Driver> void fromFileMissingOrInvalid(Driver& d) {
+    QFETCH(bool, present);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, why);
+    auto& f = d.fixture();
+    if (present)
+        f.writeFile(QStringLiteral("tarvu.1"), file);
+    d.play(QStringLiteral("RRRD"));
+    const QString before = d.state();
+    d.replayFromFile();
+    QVERIFY(refused(d.said));
+    QCOMPARE(d.said.messages.size(), std::size_t(1));
+    QCOMPARE(d.said.messages[0].kind, Message::Kind::Error);
+    // "Not recorded" only when there is no file; a damaged one is named, with what is wrong.
+    const QString& text = d.said.messages[0].text;
+    if (present) {
+        QVERIFY2(text.contains(QStringLiteral("「") +
+                               GameFolder::shown(f.folder().solutionFile(1)) +
+                               QStringLiteral("」")) &&
+                     text.contains(why),
+                 qPrintable(text));
+    } else {
+        QCOMPARE(text, kNoSolution);
+    }
+    QCOMPARE(d.state(), before);
+}
+
+// A hand-edited solution can never put the board into an impossible state: the replay ends
+// before the letter the movement rules refuse, as a stop there would.
+template <class Driver> void fromFileIllegalLetterEndsReplay(Driver& d) {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, kept);
+    QFETCH(int, cell);
+    auto& f = d.fixture();
+    f.writeFile(QStringLiteral("tarvu.1"), file);
+    d.replayFromFile();
+    QVERIFY(done(d.said));
+    QVERIFY(d.said.messages.empty());
+    d.runReplay();
+    QVERIFY(!f.session->replaying());
+    d.checkReplayOff();
+    QCOMPARE(f.session->moveLog().letters(), kept);
+    QCOMPARE(f.session->moveCount(), std::int16_t(kept.size()));
+    QCOMPARE(f.session->board().characterCell(), cell);
+    QString why;
+    QVERIFY2(f.session->board().consistent(&why), qPrintable(why));
+    d.checkQuiet(); // the replay never beeps and never makes a record
+}
+
+template <class Driver> void replayNotStartedOnBadStageFile(Driver& d) {
+    auto& f = d.fixture();
+    d.play(QStringLiteral("RR"));
+    f.writeFile(QStringLiteral("tarvu.1"), "\"RRRDDDR\"\r\n");
+    f.writeFile(QStringLiteral("tarvu.dat"), "1,2,3\r\n");
+    const QString before = d.state();
+    d.startReplay();
+    QVERIFY(refused(d.said));
+    QCOMPARE(d.said.messages.size(), std::size_t(1));
+    QCOMPARE(d.said.messages[0].kind, Message::Kind::Error);
+    QCOMPARE(d.state(), before);
+    d.replayFromFile();
+    QVERIFY(refused(d.said));
+    QVERIFY(!d.said.messages.empty());
+    QCOMPARE(d.said.messages.back().kind, Message::Kind::Error);
+    QCOMPARE(d.state(), before);
 }
 
 } // namespace tarvu::test::savedposition

@@ -128,6 +128,86 @@ QString describe(const SavedPosition& p) {
     return formatPosition(p);
 }
 
+// A program start over the program folder (the fixture's unless another is named) and the shared
+// settings store, shown. Returns whether start-up left the animation timer running; it is
+// stopped then, so that the test drives the ticks.
+bool startShown(GameFixture& f, const QString& folder = QString()) {
+    f.start(folder);
+    f.window->show();
+    return f.animationRanAtStart;
+}
+
+// The main window driven by keys, menu commands and timer ticks, for the bodies of
+// savedpositioncases.h. What a command did is read from the boxes it showed; a box that is not
+// one of the two kinds these commands show fails the test.
+struct WindowDriver {
+    GameFixture& f;
+    Said said;
+
+    [[nodiscard]] GameFixture& fixture() const { return f; }
+    void play(const QString& letters) const { playKeys(f, letters); }
+    void goToStage(int stage) const { ::goToStage(f, stage); }
+    void restore() { command("restorePosition"); }
+    void save() { command("savePosition"); }
+    void startReplay() { command("startReplay"); }
+    void stopReplay() { command("stopReplay"); }
+    // The window asks before it clears a stage with moves made, and the test answers Yes.
+    void replayFromFile() {
+        const bool asks = f.session->needsClearConfirmation();
+        std::size_t from = f.platform.messages.size();
+        f.trigger("replaySolutionFile");
+        if (asks) {
+            QVERIFY(f.platform.messages.size() > from);
+            const test::ScriptedPlatform::Message& question = f.platform.messages[from];
+            QVERIFY(question.yesNo);
+            QCOMPARE(question.text, kClearQuestion);
+            QCOMPARE(question.title, boxTitle(Message::Kind::Confirmation));
+            ++from;
+        }
+        collect(from);
+    }
+    void restart() {
+        f.window.reset();
+        const std::size_t from = f.platform.messages.size();
+        startShown(f);
+        collect(from);
+    }
+    void runReplay() const { ::runReplay(f); }
+    [[nodiscard]] QString state() const { return stateOf(f); }
+    void checkReplayOff() const {
+        QVERIFY(f.label("replayMarker")->isHidden());
+        QVERIFY(!f.timer("replayTimer")->isActive());
+    }
+    void checkBoardShown() const {
+        QVERIFY(f.board().hasBoard());
+        QCOMPARE(f.label("stageNumber")->text(), numberForm(f.session->stage()));
+        QVERIFY(!f.label("character")->isHidden());
+    }
+    void checkQuiet() const {
+        QVERIFY(f.platform.soundsPlayed.empty());
+        QVERIFY(f.platform.modalTitles.empty());
+    }
+
+    void command(const char* action) {
+        const std::size_t from = f.platform.messages.size();
+        f.trigger(action);
+        collect(from);
+    }
+    // The boxes shown since `from`, as messages of their kind.
+    void collect(std::size_t from) {
+        said = {};
+        for (std::size_t i = from; i < f.platform.messages.size(); ++i) {
+            const test::ScriptedPlatform::Message& box = f.platform.messages[i];
+            QVERIFY2(!box.yesNo, qPrintable(box.text));
+            const Message::Kind kind = box.title == boxTitle(Message::Kind::Error)
+                                           ? Message::Kind::Error
+                                           : Message::Kind::Confirmation;
+            QCOMPARE(box.title, boxTitle(kind));
+            said.messages.push_back({kind, box.text});
+        }
+    }
+};
+
 } // namespace
 
 class TestSavedPosition : public QObject {
@@ -182,9 +262,7 @@ private:
 };
 
 bool TestSavedPosition::start(const QString& folder) {
-    m_f->start(folder);
-    m_f->window->show();
-    return m_f->animationRanAtStart;
+    return startShown(*m_f, folder);
 }
 
 void TestSavedPosition::init() {
@@ -201,7 +279,7 @@ void TestSavedPosition::cleanup() {
 // ---- save and restore -------------------------------------------------------------------------
 
 void TestSavedPosition::roundTrip_data() {
-    cases::roundTrip();
+    cases::roundTripRows();
 }
 
 void TestSavedPosition::roundTrip() {
@@ -255,33 +333,17 @@ void TestSavedPosition::roundTrip() {
 }
 
 void TestSavedPosition::restoreMissingFile() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RR"));
-    const QString before = stateOf(f);
-    f.trigger("restorePosition");
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].text, kNeverSaved);
-    QCOMPARE(f.platform.messages[0].title, QStringLiteral("確　認"));
-    QVERIFY(!f.platform.messages[0].yesNo);
-    QCOMPARE(stateOf(f), before);
+    WindowDriver d{*m_f, {}};
+    cases::restoreMissingFile(d);
 }
 
 void TestSavedPosition::restoreDamaged_data() {
-    cases::restoreDamaged();
+    cases::restoreDamagedRows();
 }
 
 void TestSavedPosition::restoreDamaged() {
-    GameFixture& f = *m_f;
-    QFETCH(QByteArray, file);
-    goToStage(f, 2);
-    playKeys(f, QStringLiteral("RU"));
-    writeFile(QStringLiteral("tarvu.bku"), file);
-    const QString before = stateOf(f);
-    f.trigger("restorePosition");
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
-    QVERIFY(f.platform.messages[0].text.contains(QStringLiteral("tarvu.bku")));
-    QCOMPARE(stateOf(f), before);
+    WindowDriver d{*m_f, {}};
+    cases::restoreDamaged(d);
 }
 
 void TestSavedPosition::restoreAbandonsMoveAndStopsReplay() {
@@ -342,7 +404,7 @@ void TestSavedPosition::saveMidMoveAtTheCountLimit() {
 }
 
 void TestSavedPosition::failedSave_data() {
-    cases::failedSave();
+    cases::failedSaveRows();
 }
 
 // A save that fails is an error box, and the program stays and plays on, after the menu command
@@ -507,32 +569,12 @@ void TestSavedPosition::resumeFlagAcrossStarts() {
 }
 
 void TestSavedPosition::resumeFlagWithoutUsableFile_data() {
-    cases::resumeFlagWithoutUsableFile();
+    cases::resumeFlagWithoutUsableFileRows();
 }
 
 void TestSavedPosition::resumeFlagWithoutUsableFile() {
-    GameFixture& f = *m_f;
-    QFETCH(QByteArray, file);
-    QFETCH(Message::Kind, kind);
-    f.window.reset();
-    if (!file.isEmpty())
-        writeFile(QStringLiteral("tarvu.bku"), file);
-    f.store.values.insert(kResumeFlag, QStringLiteral("1"));
-    start();
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].title, boxTitle(kind));
-    if (file.isEmpty())
-        QCOMPARE(f.platform.messages[0].text, kNeverSaved);
-    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("0"));
-    // The normal start stage is on the board and can be played.
-    QCOMPARE(f.session->stage(), 1);
-    QCOMPARE(f.label("stageNumber")->text(), QStringLiteral(" 1"));
-    QVERIFY(!f.label("character")->isHidden());
-    playKeys(f, QStringLiteral("R"));
-    f.window.reset();
-
-    start();
-    QCOMPARE(f.platform.messages.size(), std::size_t(1)); // shown once only
+    WindowDriver d{*m_f, {}};
+    cases::resumeFlagWithoutUsableFile(d);
 }
 
 // ---- replay -----------------------------------------------------------------------------------
@@ -638,18 +680,8 @@ void TestSavedPosition::stopDuringMoveKeepsItsLetter() {
 }
 
 void TestSavedPosition::stopWhenIdleChangesNothing() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RRRD"));
-    const QString before = stateOf(f);
-    f.trigger("stopReplay");
-    QCOMPARE(stateOf(f), before);
-    // Also right after a replay has ended by itself.
-    f.trigger("startReplay");
-    runReplay(f);
-    const QString replayed = stateOf(f);
-    f.trigger("stopReplay");
-    QCOMPARE(stateOf(f), replayed);
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRRD"));
+    WindowDriver d{*m_f, {}};
+    cases::stopWhenIdleChangesNothing(d);
 }
 
 void TestSavedPosition::fromFileStartsFromStageStart() {
@@ -687,32 +719,12 @@ void TestSavedPosition::fromFileStartsFromStageStart() {
 }
 
 void TestSavedPosition::fromFileMissingOrInvalid_data() {
-    cases::fromFileMissingOrInvalid();
+    cases::fromFileMissingOrInvalidRows();
 }
 
 void TestSavedPosition::fromFileMissingOrInvalid() {
-    GameFixture& f = *m_f;
-    QFETCH(bool, present);
-    QFETCH(QByteArray, file);
-    QFETCH(QString, why);
-    if (present)
-        writeFile(QStringLiteral("tarvu.1"), file);
-    playKeys(f, QStringLiteral("RRRD"));
-    const QString before = stateOf(f);
-    f.trigger("replaySolutionFile"); // Yes to the question, then no usable file
-    QCOMPARE(f.platform.messages.size(), std::size_t(2));
-    QVERIFY(f.platform.messages[0].yesNo);
-    // "Not recorded" only when there is no file; a damaged one is named, with what is wrong.
-    if (present) {
-        const QString& text = f.platform.messages[1].text;
-        QVERIFY2(text.contains(u"「"_s + GameFolder::shown(f.folder().solutionFile(1)) + u"」"_s) &&
-                     text.contains(why),
-                 qPrintable(text));
-    } else {
-        QCOMPARE(f.platform.messages[1].text, kNoSolution);
-    }
-    QCOMPARE(f.platform.messages[1].title, QStringLiteral("エラー"));
-    QCOMPARE(stateOf(f), before);
+    WindowDriver d{*m_f, {}};
+    cases::fromFileMissingOrInvalid(d);
 }
 
 void TestSavedPosition::fromFileNoAnswerChangesNothing() {
@@ -732,44 +744,17 @@ void TestSavedPosition::fromFileNoAnswerChangesNothing() {
 }
 
 void TestSavedPosition::fromFileIllegalLetterEndsReplay_data() {
-    cases::fromFileIllegalLetterEndsReplay();
+    cases::fromFileIllegalLetterEndsReplayRows();
 }
 
-// A hand-edited solution can never put the board into an impossible state: the replay ends
-// before the letter the movement rules refuse, as a stop there would.
 void TestSavedPosition::fromFileIllegalLetterEndsReplay() {
-    GameFixture& f = *m_f;
-    QFETCH(QByteArray, file);
-    QFETCH(QString, kept);
-    QFETCH(int, cell);
-    writeFile(QStringLiteral("tarvu.1"), file);
-    f.trigger("replaySolutionFile");
-    runReplay(f);
-    QVERIFY(!f.session->replaying());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-    QCOMPARE(f.session->moveLog().letters(), kept);
-    QCOMPARE(f.session->moveCount(), std::int16_t(kept.size()));
-    QCOMPARE(board(f).characterCell(), cell);
-    QString why;
-    QVERIFY2(board(f).consistent(&why), qPrintable(why));
-    QVERIFY(f.platform.soundsPlayed.empty()); // the replay never beeps
-    QVERIFY(f.platform.modalTitles.empty());
+    WindowDriver d{*m_f, {}};
+    cases::fromFileIllegalLetterEndsReplay(d);
 }
 
 void TestSavedPosition::replayNotStartedOnBadStageFile() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RR"));
-    writeFile(QStringLiteral("tarvu.1"), "\"RRRDDDR\"\r\n");
-    writeFile(QStringLiteral("tarvu.dat"), "1,2,3\r\n");
-    const QString before = stateOf(f);
-    f.trigger("startReplay");
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
-    QCOMPARE(stateOf(f), before);
-    f.trigger("replaySolutionFile");
-    QCOMPARE(f.platform.messages.back().title, QStringLiteral("エラー"));
-    QCOMPARE(stateOf(f), before);
+    WindowDriver d{*m_f, {}};
+    cases::replayNotStartedOnBadStageFile(d);
 }
 
 QTEST_MAIN(TestSavedPosition)
