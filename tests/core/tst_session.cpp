@@ -45,10 +45,29 @@ struct SessionDriver {
     void startReplay() { take(f->startReplay()); }
     void stopReplay() { said = {f->stopReplay(), {}}; }
     void replayFromFile() { take(f->replaySolutionFile()); }
-    void restart() {
-        f.start();
+    void esc() {
+        const Key key = f.press(GameKey::Escape);
+        if (key == Key::Exit) {
+            take(f->exitForResume());
+        } else {
+            QCOMPARE(key, Key::Ignored);
+            said = {false, {}};
+        }
+    }
+    void restart(const QString& programFolder = QString()) {
+        f.start(programFolder);
         said = {std::nullopt, f.messages};
     }
+    void beginMove(QChar letter) const {
+        QCOMPARE(f.press(SessionFixture::keyOf(letter)), Key::Moved);
+    }
+    void finishMove() const { (void)f.finishMove(); }
+    void replayStep() const {
+        QCOMPARE(f->replayTick().kind, Step::Issued);
+        (void)f.finishMove();
+    }
+    void beginReplayedMove() const { QCOMPARE(f->replayTick().kind, Step::Issued); }
+    void lateReplayTick() const { QCOMPARE(f->replayTick().kind, Step::Ended); }
     // Each replayed move is shown at once; none of them is ever the finished run.
     void runReplay() const {
         for (int guard = 0; guard < 1000 && f->replaying(); ++guard) {
@@ -61,6 +80,14 @@ struct SessionDriver {
     void checkReplayOff() const {}
     void checkBoardShown() const { QVERIFY(f.board().hasBoard()); }
     void checkQuiet() const {}
+    void checkNoMove() const { QVERIFY(!f->showingMove()); }
+    void checkBoardHidden() const {}
+    void checkCounters() const {}
+    void checkStartedMoving() const {}
+    // The game has no timers and cannot end itself; the bodies check what its commands did.
+    void keepTimersRunning() const {}
+    void checkStaysOpen() const {}
+    void checkEnded() const {}
 
     void take(const Outcome& o) { said = {o.done, o.messages}; }
 };
@@ -300,169 +327,36 @@ void TestSession::failedSave_data() {
     cases::failedSaveRows();
 }
 
-// Failures that hold for root as well as for a user.
 void TestSession::failedSave() {
-    SessionFixture& f = *m_f;
-    QFETCH(bool, esc);
-    QFETCH(bool, folderUnderFile);
-    if (folderUnderFile) {
-        // A game over a program folder that then makes way for a plain file of its name.
-        QVERIFY(QDir(f.dir.path()).mkdir(u"game"_s));
-        QVERIFY(QFile::copy(f.path(u"tarvu.dat"_s), f.path(u"game/tarvu.dat"_s)));
-        f.start(f.path(u"game"_s));
-        f.store.writes.clear();
-        QVERIFY(f.play(u"RR"_s));
-        QVERIFY(QDir(f.dir.path()).rename(u"game"_s, u"game.moved"_s));
-        f.writeFile(u"game"_s, "x");
-        QVERIFY(QFileInfo(f.path(u"game"_s)).isFile());
-    } else {
-        QVERIFY(f.play(u"RR"_s));
-        QVERIFY(QDir(f.dir.path()).mkdir(u"tarvu.bku"_s));
-    }
-    Session& s = *f.session;
-    const Outcome o = esc ? s.exitForResume() : s.savePosition();
-    QVERIFY(!o.done); // the program must stay
-    QCOMPARE(o.messages.size(), std::size_t(1));
-    QCOMPARE(o.messages[0].kind, Kind::Error);
-    QVERIFY(o.messages[0].text.contains(u"tarvu.bku"_s));
-    // The position comes first at Esc too: with no position saved, no resume is asked for.
-    QVERIFY(f.store.writes.empty());
-    if (!folderUnderFile)
-        QVERIFY(QFileInfo(f.path(u"tarvu.bku"_s)).isDir());
-    QVERIFY(f.play(u"R"_s));
-    QCOMPARE(s.moveLog().letters(), u"RRR"_s);
+    SessionDriver d{*m_f, {}};
+    cases::failedSave(d);
 }
 
-// The store does not take the resume flag: the next start would not resume, so the Esc exit is
-// not done and says so, as for a position it cannot save.
 void TestSession::escWithAFailingStore() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(u"RR"_s));
-    f.store.writable = false;
-    f.store.writes.clear();
-    const int writesBefore = f.store.writeCount;
-    QCOMPARE(s.press(GameKey::Escape).kind, Key::Exit);
-    const Outcome o = s.exitForResume();
-    QVERIFY(!o.done);
-    QCOMPARE(o.messages.size(), std::size_t(1));
-    QCOMPARE(o.messages[0].kind, Kind::Error);
-    QVERIFY(o.messages[0].text.contains(f.store.location()));
-    QVERIFY(o.messages[0].text.contains(f.store.failure)); // and why
-    // The folder is listed with the flag in one write, and both are taken back in another, so
-    // that no later write of the store leaves a resume pending. The list holds each folder
-    // percent-encoded (a Windows drive's colon too).
-    QCOMPARE(f.store.writeCount - writesBefore, 2);
-    const QString listed = QString::fromLatin1(QUrl::toPercentEncoding(s.resumeFolder(), "/"));
-    QCOMPARE(f.store.writes,
-             (std::vector<QString>{kResumeFolders + u'=' + listed, kResumeFlag + u"=1"_s,
-                                   kResumeFolders + u'=', kResumeFlag + u"=0"_s}));
-    QVERIFY(f.play(u"R"_s));
-    QCOMPARE(s.moveLog().letters(), u"RRR"_s);
-    // Once the store takes writes again, the exit is done as ever.
-    f.store.writable = true;
-    QVERIFY(s.exitForResume().done);
+    SessionDriver d{*m_f, {}};
+    cases::escWithAFailingStore(d);
 }
 
 // ---- Esc and the resume at the next start -------------------------------------------------------
 
 void TestSession::escIgnoredDuringMoveThenSavesAndEnds() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(u"RRR"_s));
-    QCOMPARE(s.press(GameKey::Down).kind, Key::Moved);
-    QCOMPARE(s.press(GameKey::Escape).kind, Key::Ignored); // dropped while the move is shown
-    QVERIFY(f.store.writes.empty());
-    QVERIFY(!QFile::exists(f.path(u"tarvu.bku"_s)));
-    (void)s.moveShown();
-
-    QCOMPARE(s.press(GameKey::Escape).kind, Key::Exit);
-    const Outcome o = s.exitForResume();
-    QVERIFY(o.done);
-    QVERIFY(o.messages.empty());
-    QCOMPARE(f.store.values.value(kResumeFlag), u"1"_s);
-    const Result<SavedPosition> r = readPositionFile(f.path(u"tarvu.bku"_s));
-    QVERIFY(r.ok());
-    QCOMPARE(describe(r.value), describe(f.position()));
-    QCOMPARE(r.value.log.letters(), u"RRRD"_s);
+    SessionDriver d{*m_f, {}};
+    cases::escIgnoredDuringMoveThenSavesAndEnds(d);
 }
 
-// A stage file that cannot be read leaves no board; the Esc exit and the save then keep the
-// position saved earlier instead of replacing it with an empty board.
 void TestSession::noBoardKeepsSavedPosition() {
-    SessionFixture& f = *m_f;
-    QVERIFY(f.play(u"RR"_s));
-    QVERIFY(f.session->savePosition().done);
-    const QByteArray saved = f.readFile(u"tarvu.bku"_s);
-    f.writeFile(u"tarvu.dat"_s, "1,2,3\r\n");
-    Session& s = f.start();
-    QVERIFY(!s.board().hasBoard());
-    QCOMPARE(f.messages.size(), std::size_t(1)); // the stage file's error
-    QCOMPARE(f.messages[0].kind, Kind::Error);
-    QVERIFY(s.savePosition().messages.empty());
-    QVERIFY(s.exitForResume().messages.empty());
-    QVERIFY(!f.store.values.contains(kResumeFlag)); // no resume of a position never left
-    QCOMPARE(f.readFile(u"tarvu.bku"_s), saved);
-    QVERIFY(s.restorePosition().done); // and it can still be brought back
-    QCOMPARE(s.moveLog().letters(), u"RR"_s);
-    QVERIFY(s.board().hasBoard());
+    SessionDriver d{*m_f, {}};
+    cases::noBoardKeepsSavedPosition(d);
 }
 
 void TestSession::escDuringReplayCutsLogAndResumes() {
-    SessionFixture& f = *m_f;
-    QVERIFY(f.play(u"RRRDD"_s));
-    QVERIFY(f.session->startReplay().done);
-    for (int i = 0; i < 3; ++i) {
-        QCOMPARE(f.session->replayTick().kind, Step::Issued);
-        (void)f.session->moveShown();
-    }
-    QCOMPARE(f.session->press(GameKey::Escape).kind, Key::Exit);
-    QVERIFY(f.session->exitForResume().done);
-    QCOMPARE(f.session->moveLog().letters(), u"RRR"_s);
-    const Result<SavedPosition> r = readPositionFile(f.path(u"tarvu.bku"_s));
-    QVERIFY(r.ok());
-    QCOMPARE(r.value.log.letters(), u"RRR"_s);
-    QCOMPARE(r.value.moveCount, std::int16_t(3)); // the moves replayed
-    QCOMPARE(r.value.characterCell, std::int16_t(3));
-    const SavedPosition played = f.position();
-    QCOMPARE(describe(r.value), describe(played));
-
-    // The next start resumes it, and its log leads to it from the stage's start.
-    Session& s = f.start();
-    QCOMPARE(describe(f.position()), describe(played));
-    QVERIFY(!s.replaying());
-    QVERIFY(s.startReplay().done);
-    f.runReplay();
-    QCOMPARE(describe(f.position()), describe(played));
+    SessionDriver d{*m_f, {}};
+    cases::escDuringReplayCutsLogAndResumes(d);
 }
 
 void TestSession::resumeFlagAcrossStarts() {
-    SessionFixture& f = *m_f;
-    // The position is on stage 2; a normal start would open stage 1.
-    f.goToStage(2);
-    QVERIFY(f.play(u"RU"_s));
-    const SavedPosition played = f.position();
-    QCOMPARE(f.session->press(GameKey::Escape).kind, Key::Exit);
-    QVERIFY(f.session->exitForResume().done);
-    QCOMPARE(f.store.values.value(kResumeFlag), u"1"_s);
-
-    f.store.writes.clear();
-    Session& s = f.start();
-    QCOMPARE(describe(f.position()), describe(played));
-    QCOMPARE(s.stage(), 2);
-    QCOMPARE(s.moveCount(), std::int16_t(2));
-    QCOMPARE(f.store.values.value(kResumeFlag), u"0"_s);
-    QCOMPARE(f.store.writes.back(), kResumeFlag + u"=0"_s);
-    QVERIFY(f.messages.empty());
-    QVERIFY(f.play(u"D"_s));
-    QCOMPARE(s.moveLog().letters(), u"R"_s);
-
-    // The flag has been acted on: the third start is a normal one.
-    Session& third = f.start();
-    QCOMPARE(third.stage(), 1);
-    QCOMPARE(third.moveCount(), std::int16_t(0));
-    QCOMPARE(third.board().characterCell(), 0);
-    QVERIFY(f.messages.empty());
+    SessionDriver d{*m_f, {}};
+    cases::resumeFlagAcrossStarts(d);
 }
 
 void TestSession::resumeFlagValues_data() {
@@ -568,23 +462,8 @@ void TestSession::replayStartIgnoredAndKeysDropped() {
 }
 
 void TestSession::stopDuringMoveKeepsItsLetter() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(u"RRRDD"_s));
-    QVERIFY(s.startReplay().done);
-    QCOMPARE(s.replayTick().kind, Step::Issued);
-    (void)s.moveShown();
-    QCOMPARE(s.replayTick().kind, Step::Issued); // the second R sets going
-    QVERIFY(s.stopReplay());
-    QVERIFY(!s.replaying());
-    QCOMPARE(s.moveLog().letters(), u"RR"_s);
-    (void)s.moveShown(); // the move completes normally
-    QCOMPARE(s.board().characterCell(), 2);
-    QCOMPARE(s.moveCount(), std::int16_t(2));
-    QCOMPARE(s.replayTick().kind, Step::Ended); // a late tick of the stopped timer issues nothing
-    QVERIFY(!s.showingMove());
-    QVERIFY(f.play(u"R"_s));
-    QCOMPARE(s.moveLog().letters(), u"RRR"_s);
+    SessionDriver d{*m_f, {}};
+    cases::stopDuringMoveKeepsItsLetter(d);
 }
 
 void TestSession::stopWhenIdleChangesNothing() {

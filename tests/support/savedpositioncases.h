@@ -13,20 +13,39 @@
 //   goToStage(n)         a stage change
 //   restore(), save(), startReplay(), stopReplay(), replayFromFile()
 //                        the commands; what each did is left in `said`
-//   restart()            a new program start over the folder and the store; what start-up told
-//                        the player is left in `said`
+//   esc()                the Esc key; what the exit did is left in `said`
+//   restart(folder)      a new program start over the folder (the fixture's unless another is
+//                        named) and the store; what start-up told the player is left in `said`
+//   beginMove(letter)    the arrow key of a letter, its move only begun (the window shows part of
+//                        it)
+//   finishMove()         the move being shown, shown to its end
+//   replayStep()         a replay tick that issues a letter, its move shown to its end
+//   beginReplayedMove()  a replay tick that issues a letter, its move only begun
+//   lateReplayTick()     a replay tick after the replay has stopped
 //   runReplay()          replay ticks and the moves they issue shown, to the replay's end
 //   state()              everything a command may change, as comparable text
 //   checkReplayOff()     whatever shows a replay (nothing but the game's flag, or the marker and
 //                        the timer too) says none runs
 //   checkBoardShown()    the board of the stage is there to play (and drawn)
 //   checkQuiet()         nothing beeped and no dialog opened
+//   checkNoMove()        no move is being shown
+//   checkBoardHidden()   no board is there to play (nor drawn)
+//   checkCounters()      the stage and the move count as the player reads them
+//   checkStartedMoving() start-up left the frames running (the window's animation timer)
+//   keepTimersRunning()  the timers run as in play, so that a check can see them stop
+//   checkStaysOpen()     the program has not ended and runs on
+//   checkEnded()         the program has ended and its timers are stopped
+#include "core/formats/positionfile.h"
 #include "core/session.h"
 #include "support/boards.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTest>
+#include <QUrl>
 
 #include <optional>
 #include <vector>
@@ -290,6 +309,215 @@ template <class Driver> void replayNotStartedOnBadStageFile(Driver& d) {
     QVERIFY(!d.said.messages.empty());
     QCOMPARE(d.said.messages.back().kind, Message::Kind::Error);
     QCOMPARE(d.state(), before);
+}
+
+// A save that fails is an error, and the program stays and plays on, after the menu command as
+// after Esc.
+template <class Driver> void failedSave(Driver& d) {
+    QFETCH(bool, esc);
+    QFETCH(bool, folderUnderFile);
+    auto& f = d.fixture();
+    if (folderUnderFile) {
+        // A game over a program folder that then makes way for a plain file of its name.
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("game")));
+        QVERIFY(QFile::copy(f.path(QStringLiteral("tarvu.dat")),
+                            f.path(QStringLiteral("game/tarvu.dat"))));
+        d.restart(f.path(QStringLiteral("game")));
+        f.store.writes.clear();
+        d.play(QStringLiteral("RR"));
+        QVERIFY(QDir(f.dir.path()).rename(QStringLiteral("game"), QStringLiteral("game.moved")));
+        f.writeFile(QStringLiteral("game"), "x");
+        QVERIFY(QFileInfo(f.path(QStringLiteral("game"))).isFile());
+    } else {
+        d.play(QStringLiteral("RR"));
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("tarvu.bku")));
+    }
+    d.keepTimersRunning();
+    if (esc)
+        d.esc();
+    else
+        d.save();
+    QVERIFY(refused(d.said)); // the program must stay
+    d.checkStaysOpen();
+    QCOMPARE(d.said.messages.size(), std::size_t(1));
+    QCOMPARE(d.said.messages[0].kind, Message::Kind::Error);
+    QVERIFY(d.said.messages[0].text.contains(QStringLiteral("tarvu.bku")));
+    // The position comes first at Esc too: with no position saved, no resume is asked for.
+    QVERIFY(f.store.writes.empty());
+    if (!folderUnderFile)
+        QVERIFY(QFileInfo(f.path(QStringLiteral("tarvu.bku"))).isDir());
+    d.play(QStringLiteral("R"));
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+}
+
+// The store does not take the resume flag: the next start would not resume, so the Esc exit is
+// not done and says so, and the program stays open, as for a position it cannot save.
+template <class Driver> void escWithAFailingStore(Driver& d) {
+    auto& f = d.fixture();
+    d.play(QStringLiteral("RR"));
+    d.keepTimersRunning();
+    f.store.writable = false;
+    f.store.writes.clear();
+    const int writesBefore = f.store.writeCount;
+    d.esc();
+    QVERIFY(refused(d.said));
+    d.checkStaysOpen();
+    QCOMPARE(d.said.messages.size(), std::size_t(1));
+    QCOMPARE(d.said.messages[0].kind, Message::Kind::Error);
+    QVERIFY(d.said.messages[0].text.contains(f.store.location()));
+    QVERIFY(d.said.messages[0].text.contains(f.store.failure)); // and why
+    // The folder is listed with the flag in one write, and both are taken back in another, so
+    // that no later write of the store leaves a resume pending. The list holds each folder
+    // percent-encoded (a Windows drive's colon too).
+    QCOMPARE(f.store.writeCount - writesBefore, 2);
+    const QString listed =
+        QString::fromLatin1(QUrl::toPercentEncoding(f.session->resumeFolder(), "/"));
+    QCOMPARE(f.store.writes, (std::vector<QString>{
+                                 kResumeFolders + u'=' + listed, kResumeFlag + QStringLiteral("=1"),
+                                 kResumeFolders + u'=', kResumeFlag + QStringLiteral("=0")}));
+    d.play(QStringLiteral("R"));
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+    // Once the store takes writes again, the exit is done as ever.
+    f.store.writable = true;
+    d.esc();
+    QVERIFY(done(d.said));
+}
+
+template <class Driver> void escIgnoredDuringMoveThenSavesAndEnds(Driver& d) {
+    auto& f = d.fixture();
+    d.play(QStringLiteral("RRR"));
+    d.keepTimersRunning();
+    d.beginMove(u'D');
+    d.esc(); // dropped while the move is shown
+    QVERIFY(refused(d.said));
+    QVERIFY(d.said.messages.empty());
+    d.checkStaysOpen();
+    QVERIFY(f.store.writes.empty());
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("tarvu.bku"))));
+    d.finishMove();
+
+    d.esc();
+    QVERIFY(done(d.said));
+    QVERIFY(d.said.messages.empty());
+    d.checkEnded();
+    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("1"));
+    const Result<SavedPosition> r = readPositionFile(f.path(QStringLiteral("tarvu.bku")));
+    QVERIFY(r.ok());
+    QCOMPARE(formatPosition(r.value), formatPosition(f.position()));
+    QCOMPARE(r.value.log.letters(), QStringLiteral("RRRD"));
+}
+
+// A stage file that cannot be read leaves no board; the Esc exit and the save then keep the
+// position saved earlier instead of replacing it with an empty board.
+template <class Driver> void noBoardKeepsSavedPosition(Driver& d) {
+    auto& f = d.fixture();
+    d.play(QStringLiteral("RR"));
+    d.save();
+    QVERIFY(done(d.said));
+    const QByteArray saved = f.readFile(QStringLiteral("tarvu.bku"));
+    f.writeFile(QStringLiteral("tarvu.dat"), "1,2,3\r\n");
+    d.restart();
+    QVERIFY(!f.session->board().hasBoard());
+    QCOMPARE(d.said.messages.size(), std::size_t(1)); // the stage file's error
+    QCOMPARE(d.said.messages[0].kind, Message::Kind::Error);
+    d.checkBoardHidden();
+    d.save();
+    QVERIFY(d.said.messages.empty());
+    d.esc();
+    QVERIFY(done(d.said));
+    QVERIFY(d.said.messages.empty());
+    QVERIFY(!f.store.values.contains(kResumeFlag)); // no resume of a position never left
+    QCOMPARE(f.readFile(QStringLiteral("tarvu.bku")), saved);
+    d.restore(); // and it can still be brought back
+    QVERIFY(done(d.said));
+    QVERIFY(d.said.messages.empty());
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RR"));
+    d.checkBoardShown();
+}
+
+template <class Driver> void escDuringReplayCutsLogAndResumes(Driver& d) {
+    auto& f = d.fixture();
+    d.play(QStringLiteral("RRRDD"));
+    d.startReplay();
+    QVERIFY(done(d.said));
+    for (int i = 0; i < 3; ++i)
+        d.replayStep();
+    d.esc();
+    QVERIFY(done(d.said));
+    QVERIFY(d.said.messages.empty());
+    d.checkEnded();
+    d.checkReplayOff();
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+    const Result<SavedPosition> r = readPositionFile(f.path(QStringLiteral("tarvu.bku")));
+    QVERIFY(r.ok());
+    QCOMPARE(r.value.log.letters(), QStringLiteral("RRR"));
+    QCOMPARE(r.value.moveCount, std::int16_t(3)); // the moves replayed
+    QCOMPARE(r.value.characterCell, std::int16_t(3));
+    const SavedPosition played = f.position();
+    QCOMPARE(formatPosition(r.value), formatPosition(played));
+
+    // The next start resumes it, and its log leads to it from the stage's start.
+    d.restart();
+    QCOMPARE(formatPosition(f.position()), formatPosition(played));
+    QVERIFY(!f.session->replaying());
+    d.checkReplayOff();
+    d.startReplay();
+    QVERIFY(done(d.said));
+    d.runReplay();
+    QCOMPARE(formatPosition(f.position()), formatPosition(played));
+}
+
+template <class Driver> void resumeFlagAcrossStarts(Driver& d) {
+    auto& f = d.fixture();
+    // The position is on stage 2; a normal start would open stage 1.
+    d.goToStage(2);
+    d.play(QStringLiteral("RU"));
+    const SavedPosition played = f.position();
+    d.esc();
+    QVERIFY(done(d.said));
+    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("1"));
+
+    f.store.writes.clear();
+    d.restart();
+    d.checkStartedMoving();
+    QCOMPARE(formatPosition(f.position()), formatPosition(played));
+    QCOMPARE(f.session->stage(), 2);
+    QCOMPARE(f.session->moveCount(), std::int16_t(2));
+    d.checkCounters();
+    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("0"));
+    QVERIFY(!f.store.writes.empty());
+    QCOMPARE(f.store.writes.back(), kResumeFlag + QStringLiteral("=0"));
+    QVERIFY(d.said.messages.empty());
+    d.play(QStringLiteral("D"));
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("R"));
+
+    // The flag has been acted on: the third start is a normal one.
+    d.restart();
+    QCOMPARE(f.session->stage(), 1);
+    QCOMPARE(f.session->moveCount(), std::int16_t(0));
+    QCOMPARE(f.session->board().characterCell(), 0);
+    QVERIFY(d.said.messages.empty());
+}
+
+template <class Driver> void stopDuringMoveKeepsItsLetter(Driver& d) {
+    auto& f = d.fixture();
+    d.play(QStringLiteral("RRRDD"));
+    d.startReplay();
+    QVERIFY(done(d.said));
+    d.replayStep();
+    d.beginReplayedMove(); // the second R sets going
+    d.stopReplay();
+    QVERIFY(done(d.said));
+    QVERIFY(!f.session->replaying());
+    d.checkReplayOff();
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RR"));
+    d.finishMove(); // the move completes normally
+    QCOMPARE(f.session->board().characterCell(), 2);
+    QCOMPARE(f.session->moveCount(), std::int16_t(2));
+    d.lateReplayTick(); // a late tick of the stopped timer issues nothing
+    d.checkNoMove();
+    d.play(QStringLiteral("R"));
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
 }
 
 } // namespace tarvu::test::savedposition

@@ -145,7 +145,11 @@ struct WindowDriver {
     Said said;
 
     [[nodiscard]] GameFixture& fixture() const { return f; }
-    void play(const QString& letters) const { playKeys(f, letters); }
+    // Play drives the ticks by hand.
+    void play(const QString& letters) const {
+        f.timer("animationTimer")->stop();
+        playKeys(f, letters);
+    }
     void goToStage(int stage) const { ::goToStage(f, stage); }
     void restore() { command("restorePosition"); }
     void save() { command("savePosition"); }
@@ -166,12 +170,39 @@ struct WindowDriver {
         }
         collect(from);
     }
-    void restart() {
+    // The Esc exit is done when the program ends.
+    void esc() {
+        const std::size_t from = f.platform.messages.size();
+        const int ends = f.platform.endCalls;
+        f.key(Qt::Key_Escape);
+        collect(from);
+        said.done = f.platform.endCalls > ends;
+    }
+    void restart(const QString& programFolder = QString()) {
         f.window.reset();
         const std::size_t from = f.platform.messages.size();
-        startShown(f);
+        startShown(f, programFolder);
         collect(from);
     }
+    // The key and the move's first tick.
+    void beginMove(QChar letter) const {
+        f.key(keyOf(letter));
+        QVERIFY(moveJustStarted(f));
+        f.tick();
+    }
+    void finishMove() const { ::finishMove(f); }
+    void replayStep() const {
+        replayTick(f);
+        QVERIFY(moveJustStarted(f));
+        ::finishMove(f);
+    }
+    // The replay tick and four of the ten ticks of its move.
+    void beginReplayedMove() const {
+        replayTick(f);
+        QVERIFY(moveJustStarted(f));
+        f.tick(4);
+    }
+    void lateReplayTick() const { replayTick(f); }
     void runReplay() const { ::runReplay(f); }
     [[nodiscard]] QString state() const { return stateOf(f); }
     void checkReplayOff() const {
@@ -186,6 +217,25 @@ struct WindowDriver {
     void checkQuiet() const {
         QVERIFY(f.platform.soundsPlayed.empty());
         QVERIFY(f.platform.modalTitles.empty());
+    }
+    void checkNoMove() const {
+        QVERIFY(!f.moving());
+        QVERIFY(!f.session->showingMove());
+    }
+    void checkBoardHidden() const { QVERIFY(f.label("character")->isHidden()); }
+    void checkCounters() const {
+        QCOMPARE(f.label("stageNumber")->text(), numberForm(f.session->stage()));
+        QCOMPARE(f.label("moveCount")->text(), numberForm(f.session->moveCount()));
+    }
+    void checkStartedMoving() const { QVERIFY(f.animationRanAtStart); }
+    void keepTimersRunning() const { f.timer("animationTimer")->start(); }
+    void checkStaysOpen() const {
+        QCOMPARE(f.platform.endCalls, 0);
+        QVERIFY(f.timer("animationTimer")->isActive());
+    }
+    void checkEnded() const {
+        QCOMPARE(f.platform.endCalls, 1);
+        QVERIFY(!f.timer("animationTimer")->isActive());
     }
 
     void command(const char* action) {
@@ -407,165 +457,36 @@ void TestSavedPosition::failedSave_data() {
     cases::failedSaveRows();
 }
 
-// A save that fails is an error box, and the program stays and plays on, after the menu command
-// as after Esc. Failures that hold for root as well as for a user.
 void TestSavedPosition::failedSave() {
-    GameFixture& f = *m_f;
-    QFETCH(bool, esc);
-    QFETCH(bool, folderUnderFile);
-    if (folderUnderFile) {
-        // A game over a program folder that then makes way for a plain file of its name.
-        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("game")));
-        QVERIFY(
-            QFile::copy(path(QStringLiteral("tarvu.dat")), path(QStringLiteral("game/tarvu.dat"))));
-        start(path(QStringLiteral("game")));
-        playKeys(f, QStringLiteral("RR"));
-        QVERIFY(QDir(f.dir.path()).rename(QStringLiteral("game"), QStringLiteral("game.moved")));
-        writeFile(QStringLiteral("game"), "x");
-    } else {
-        playKeys(f, QStringLiteral("RR"));
-        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("tarvu.bku")));
-    }
-    f.store.writes.clear();
-    f.timer("animationTimer")->start();
-    if (esc)
-        f.key(Qt::Key_Escape);
-    else
-        f.trigger("savePosition");
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
-    QVERIFY(f.platform.messages[0].text.contains(QStringLiteral("tarvu.bku")));
-    QCOMPARE(f.platform.endCalls, 0);
-    QVERIFY(f.timer("animationTimer")->isActive()); // the program stays and plays on
-    f.timer("animationTimer")->stop();
-    QVERIFY(f.store.writes.empty()); // with no position saved, no resume is asked for
-    if (!folderUnderFile)
-        QVERIFY(QFileInfo(path(QStringLiteral("tarvu.bku"))).isDir());
-    playKeys(f, QStringLiteral("R"));
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+    WindowDriver d{*m_f, {}};
+    cases::failedSave(d);
 }
 
-// The store does not take the resume flag: the next start would not resume, so Esc says so and
-// the program stays open, as for a position it cannot save.
 void TestSavedPosition::escWithAFailingStore() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RR"));
-    f.timer("animationTimer")->start();
-    f.store.writable = false;
-    f.key(Qt::Key_Escape);
-    QCOMPARE(f.platform.endCalls, 0);
-    QVERIFY(f.timer("animationTimer")->isActive());
-    f.timer("animationTimer")->stop();
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
-    QVERIFY(f.platform.messages[0].text.contains(f.store.location()));
-    playKeys(f, QStringLiteral("R"));
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
-    // Once the store takes writes again, Esc leaves as ever.
-    f.store.writable = true;
-    f.key(Qt::Key_Escape);
-    QCOMPARE(f.platform.endCalls, 1);
+    WindowDriver d{*m_f, {}};
+    cases::escWithAFailingStore(d);
 }
 
 // ---- Esc and the resume at the next start -------------------------------------------------------
 
 void TestSavedPosition::escIgnoredDuringMoveThenSavesAndEnds() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RRR"));
-    f.timer("animationTimer")->start();
-    f.key(Qt::Key_Down);
-    f.tick();
-    f.key(Qt::Key_Escape); // dropped while the move animates
-    QCOMPARE(f.platform.endCalls, 0);
-    QVERIFY(f.store.writes.empty());
-    QVERIFY(f.timer("animationTimer")->isActive());
-    QVERIFY(!QFile::exists(path(QStringLiteral("tarvu.bku"))));
-    finishMove(f);
-
-    f.key(Qt::Key_Escape);
-    QCOMPARE(f.platform.endCalls, 1);
-    QVERIFY(!f.timer("animationTimer")->isActive());
-    QVERIFY(f.platform.messages.empty());
-    QVERIFY(QFile::exists(path(QStringLiteral("tarvu.bku"))));
+    WindowDriver d{*m_f, {}};
+    cases::escIgnoredDuringMoveThenSavesAndEnds(d);
 }
 
-// A stage file that cannot be read leaves no board; Esc and the save then keep the position
-// saved earlier instead of replacing it with an empty board.
 void TestSavedPosition::noBoardKeepsSavedPosition() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RR"));
-    f.trigger("savePosition");
-    const QByteArray saved = readFile(QStringLiteral("tarvu.bku"));
-    f.window.reset();
-    writeFile(QStringLiteral("tarvu.dat"), "1,2,3\r\n");
-    start();
-    QVERIFY(!board(f).hasBoard());
-    QCOMPARE(f.platform.messages.size(), std::size_t(1)); // the stage file's error
-    QVERIFY(f.label("character")->isHidden());
-    f.trigger("savePosition");
-    f.key(Qt::Key_Escape);
-    QCOMPARE(f.platform.endCalls, 1);
-    QVERIFY(!f.store.values.contains(kResumeFlag)); // no resume of a position never left
-    QCOMPARE(readFile(QStringLiteral("tarvu.bku")), saved);
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    f.trigger("restorePosition"); // and it can still be brought back
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RR"));
-    QVERIFY(!f.label("character")->isHidden());
+    WindowDriver d{*m_f, {}};
+    cases::noBoardKeepsSavedPosition(d);
 }
 
 void TestSavedPosition::escDuringReplayCutsLogAndResumes() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RRRDD"));
-    f.trigger("startReplay");
-    for (int i = 0; i < 3; ++i) {
-        replayTick(f);
-        finishMove(f);
-    }
-    f.key(Qt::Key_Escape);
-    QCOMPARE(f.platform.endCalls, 1);
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-    const SavedPosition played = f.position();
-
-    // The next start resumes it, and its log leads to it from the stage's start.
-    start();
-    QCOMPARE(describe(f.position()), describe(played));
-    QVERIFY(!f.session->replaying());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    f.trigger("startReplay");
-    runReplay(f);
-    QCOMPARE(describe(f.position()), describe(played));
+    WindowDriver d{*m_f, {}};
+    cases::escDuringReplayCutsLogAndResumes(d);
 }
 
 void TestSavedPosition::resumeFlagAcrossStarts() {
-    GameFixture& f = *m_f;
-    // The position is on stage 2; a normal start would open stage 1.
-    goToStage(f, 2);
-    playKeys(f, QStringLiteral("RU"));
-    const SavedPosition played = f.position();
-    f.key(Qt::Key_Escape);
-    QCOMPARE(f.platform.endCalls, 1);
-    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("1"));
-    f.window.reset();
-
-    f.store.writes.clear();
-    QVERIFY(start()); // the animation timer runs
-    QCOMPARE(describe(f.position()), describe(played));
-    QCOMPARE(f.label("stageNumber")->text(), QStringLiteral(" 2"));
-    QCOMPARE(f.label("moveCount")->text(), QStringLiteral(" 2"));
-    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("0"));
-    QVERIFY(f.store.writes.back() == kResumeFlag + QStringLiteral("=0"));
-    QVERIFY(f.platform.messages.empty());
-    playKeys(f, QStringLiteral("D"));
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("R"));
-    f.window.reset();
-
-    // The flag has been acted on: the third start is a normal one.
-    start();
-    QCOMPARE(f.session->stage(), 1);
-    QCOMPARE(f.session->moveCount(), std::int16_t(0));
-    QCOMPARE(board(f).characterCell(), 0);
-    QVERIFY(f.platform.messages.empty());
+    WindowDriver d{*m_f, {}};
+    cases::resumeFlagAcrossStarts(d);
 }
 
 void TestSavedPosition::resumeFlagWithoutUsableFile_data() {
@@ -657,26 +578,8 @@ void TestSavedPosition::replayStartIgnoredAndKeysDropped() {
 }
 
 void TestSavedPosition::stopDuringMoveKeepsItsLetter() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RRRDD"));
-    f.trigger("startReplay");
-    replayTick(f);
-    finishMove(f);
-    replayTick(f); // the second R sets going
-    for (int i = 0; i < 4; ++i)
-        f.tick();
-    f.trigger("stopReplay");
-    QVERIFY(!f.session->replaying());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RR"));
-    finishMove(f); // the move completes normally
-    QCOMPARE(board(f).characterCell(), 2);
-    QCOMPARE(f.session->moveCount(), std::int16_t(2));
-    replayTick(f); // a late tick of the stopped timer issues nothing
-    QVERIFY(!f.moving());
-    playKeys(f, QStringLiteral("R"));
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+    WindowDriver d{*m_f, {}};
+    cases::stopDuringMoveKeepsItsLetter(d);
 }
 
 void TestSavedPosition::stopWhenIdleChangesNothing() {
