@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The saved position, the Esc exit with its resume at the next start, and the two replays, on
 // the game alone: the test reports every move shown as the window would after its tenth tick.
-// The cases shared with the window's test are the tables of support/savedpositioncases.h.
+// The behaviours the window shows too are written once in support/savedpositioncases.h and run
+// here through the game driver below, as tests/ui/tst_savedposition.cpp runs them through the
+// window; what only the game can tell (the log a save holds mid-move, the flag's values) is
+// written here.
 #include "core/formats/positionfile.h"
 #include "support/savedpositioncases.h"
 #include "support/sessionfixture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTest>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -23,7 +22,6 @@ namespace {
 using namespace tarvu::test::savedposition;
 namespace cases = tarvu::test::savedposition;
 
-using Kind = Message::Kind;
 using Key = Session::KeyResult::Kind;
 using Step = Session::ReplayStep::Kind;
 
@@ -58,15 +56,23 @@ struct SessionDriver {
         f.start(programFolder);
         said = {std::nullopt, f.messages};
     }
-    void beginMove(QChar letter) const {
+    void beginMove(QChar letter, int /*ticks*/) const {
         QCOMPARE(f.press(SessionFixture::keyOf(letter)), Key::Moved);
     }
+    void pressDropped(QChar letter) const {
+        QCOMPARE(f.press(SessionFixture::keyOf(letter)), Key::Ignored);
+    }
+    // A move no longer shown ends nothing when it is reported shown.
+    void lateMoveShown() const { QCOMPARE(f.finishMove(), Session::AfterMove{}); }
+    void retry() const { QVERIFY(f->retry().done); }
     void finishMove() const { (void)f.finishMove(); }
     void replayStep() const {
         QCOMPARE(f->replayTick().kind, Step::Issued);
         (void)f.finishMove();
     }
-    void beginReplayedMove() const { QCOMPARE(f->replayTick().kind, Step::Issued); }
+    void beginReplayedMove(int /*ticks*/) const { QCOMPARE(f->replayTick().kind, Step::Issued); }
+    void replayTickWhileMoving() const { QCOMPARE(f->replayTick().kind, Step::Waiting); }
+    void finishLastReplayedMove() const { QVERIFY(f.finishMove().replayEnded); }
     void lateReplayTick() const { QCOMPARE(f->replayTick().kind, Step::Ended); }
     // Each replayed move is shown at once; none of them is ever the finished run.
     void runReplay() const {
@@ -81,6 +87,11 @@ struct SessionDriver {
     void checkBoardShown() const { QVERIFY(f.board().hasBoard()); }
     void checkQuiet() const {}
     void checkNoMove() const { QVERIFY(!f->showingMove()); }
+    void checkDrawn() const {}
+    void checkCharacterWalkedOut() const {}
+    void checkReplayOn() const {}
+    void checkCountShownAtFirstTick(int /*before*/) const {}
+    void forgetWhatWasShown() const {}
     void checkBoardHidden() const {}
     void checkCounters() const {}
     void checkStartedMoving() const {}
@@ -159,40 +170,8 @@ void TestSession::roundTrip_data() {
 }
 
 void TestSession::roundTrip() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QFETCH(int, stage);
-    QFETCH(QString, keys);
-    QFETCH(QByteArray, file);
-    f.goToStage(stage);
-    QVERIFY(f.play(keys));
-    const SavedPosition before = f.position();
-
-    const Outcome saved = s.savePosition();
-    QVERIFY(saved.done);
-    QVERIFY(saved.messages.empty()); // a save says nothing
-    if (!file.isEmpty())
-        QCOMPARE(f.readFile(u"tarvu.bku"_s), file);
-
-    // Another stage in between, then back.
-    f.goToStage(stage == 1 ? 2 : 1);
-    const Outcome restored = s.restorePosition();
-    QVERIFY(restored.done);
-    QVERIFY(restored.messages.empty());
-    QCOMPARE(describe(f.position()), describe(before));
-    QString why;
-    QVERIFY2(s.board().consistent(&why), qPrintable(why));
-
-    if (before.characterCell == kOutside) {
-        // Off the board: keys are dropped until a stage is loaded, without the warning sound.
-        QCOMPARE(s.press(GameKey::Left).kind, Key::Ignored);
-        QVERIFY(!s.showingMove());
-    } else if (!keys.isEmpty()) {
-        // Play goes on from the restored position with its log.
-        const QChar back = keys.back() == u'D' ? u'U' : keys.back() == u'U' ? u'D' : u'L';
-        QVERIFY(f.play(QString(back)));
-        QCOMPARE(s.moveLog().letters(), before.log.letters().chopped(1));
-    }
+    SessionDriver d{*m_f, {}};
+    cases::roundTrip(d);
 }
 
 void TestSession::restoreTwiceAndKeepsFile() {
@@ -225,33 +204,8 @@ void TestSession::restoreDamaged() {
 }
 
 void TestSession::restoreAbandonsMoveAndStopsReplay() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(u"RRR"_s));
-    QVERIFY(s.savePosition().done);
-    const SavedPosition saved = f.position();
-
-    // During a slide: the move is abandoned, and the report of it shown comes to nothing.
-    QVERIFY(f.play(u"D"_s));
-    QCOMPARE(s.press(GameKey::Down).kind, Key::Moved);
-    QVERIFY(s.restorePosition().done);
-    QVERIFY(!s.showingMove());
-    QCOMPARE(describe(f.position()), describe(saved));
-    QString why;
-    QVERIFY2(s.board().consistent(&why), qPrintable(why));
-    const QString restored = f.state();
-    QCOMPARE(s.moveShown(), Session::AfterMove{});
-    QCOMPARE(f.state(), restored);
-
-    // During a replay, mid-move: the replay stops and leaves the restored log alone.
-    QVERIFY(f.play(u"DD"_s));
-    QVERIFY(s.startReplay().done);
-    QCOMPARE(s.replayTick().kind, Step::Issued);
-    const Outcome o = s.restorePosition();
-    QVERIFY(o.messages.empty());
-    QVERIFY(!s.replaying());
-    QCOMPARE(describe(f.position()), describe(saved));
-    QCOMPARE(f.state(), restored);
+    SessionDriver d{*m_f, {}};
+    cases::restoreAbandonsMoveAndStopsReplay(d);
 }
 
 void TestSession::saveMidMoveMatchesLog_data() {
@@ -299,28 +253,9 @@ void TestSession::saveMidMoveMatchesLog() {
     QCOMPARE(describe(f.position()), describe(restored));
 }
 
-// The count stops at 32767: the game and a save in the middle of a move hold the same count,
-// and play goes on.
 void TestSession::saveMidMoveAtTheCountLimit() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    SavedPosition start = f.position();
-    start.moveCount = 32766;
-    f.writeFile(u"tarvu.bku"_s, formatPosition(start).toUtf8());
-    QVERIFY(s.restorePosition().done);
-    for (const GameKey key : {GameKey::Right, GameKey::Left}) {
-        QCOMPARE(s.press(key).kind, Key::Moved);
-        // The move is counted as soon as it is made.
-        QCOMPARE(int(s.moveCount()), 32767);
-        QVERIFY(s.savePosition().done);
-        const Result<SavedPosition> r = readPositionFile(f.path(u"tarvu.bku"_s));
-        QVERIFY(r.ok());
-        QCOMPARE(int(r.value.moveCount), 32767);
-        (void)s.moveShown();
-        QCOMPARE(int(s.moveCount()), 32767);
-    }
-    QCOMPARE(s.board().characterCell(), start.characterCell);
-    QVERIFY(s.moveLog().isEmpty());
+    SessionDriver d{*m_f, {}};
+    cases::saveMidMoveAtTheCountLimit(d);
 }
 
 void TestSession::failedSave_data() {
@@ -400,65 +335,13 @@ void TestSession::resumeFlagWithoutUsableFile() {
 // ---- replay -----------------------------------------------------------------------------------
 
 void TestSession::replayClearedLog() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(kSolution1));
-    QCOMPARE(s.board().characterCell(), kOutside);
-    const SavedPosition played = f.position();
-
-    const Outcome o = s.startReplay();
-    QVERIFY(o.done);
-    QVERIFY(o.messages.empty()); // no question, even with moves made
-    QVERIFY(s.replaying());
-    QCOMPARE(s.moveLog().letters(), kSolution1);
-    QCOMPARE(s.moveCount(), std::int16_t(0));
-    QCOMPARE(s.board().characterCell(), 0);
-
-    // A tick while a move is being shown waits; the letter comes with the next one.
-    QCOMPARE(s.replayTick().kind, Step::Issued);
-    QCOMPARE(s.replayTick().kind, Step::Waiting);
-    QCOMPARE(s.replayedMoves(), qsizetype(1));
-    (void)s.moveShown();
-    f.runReplay();
-
-    // The replay's exit move finishes no run: the replay ends instead.
-    QVERIFY(!s.replaying());
-    QCOMPARE(s.moveCount(), std::int16_t(kSolution1.size()));
-    QCOMPARE(describe(f.position()), describe(played));
+    SessionDriver d{*m_f, {}};
+    cases::replayClearedLog(d);
 }
 
 void TestSession::replayStartIgnoredAndKeysDropped() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    // An empty log: nothing starts.
-    QVERIFY(!s.startReplay().done);
-    QVERIFY(!s.replaying());
-
-    QVERIFY(f.play(u"RRR"_s));
-    QVERIFY(s.startReplay().done);
-    for (int i = 0; i < 2; ++i) {
-        QCOMPARE(s.replayTick().kind, Step::Issued);
-        (void)s.moveShown();
-    }
-    const QString running = f.state();
-    const Outcome again = s.startReplay(); // ignored while one runs
-    QVERIFY(!again.done);
-    QVERIFY(again.messages.empty());
-    // Arrow keys are dropped silently.
-    QCOMPARE(s.press(GameKey::Right).kind, Key::Ignored);
-    QCOMPARE(s.press(GameKey::Up).kind, Key::Ignored);
-    QCOMPARE(f.state(), running);
-
-    // The last letter's move: the replay runs until that move has been shown, so a start is
-    // still ignored, and the replay ends with the report of the move shown.
-    QCOMPARE(s.replayTick().kind, Step::Issued);
-    const QString lastMove = f.state();
-    QVERIFY(!s.startReplay().done);
-    QCOMPARE(f.state(), lastMove);
-    QVERIFY(s.replaying());
-    QVERIFY(s.moveShown().replayEnded);
-    QVERIFY(!s.replaying());
-    QCOMPARE(s.moveLog().letters(), u"RRR"_s);
+    SessionDriver d{*m_f, {}};
+    cases::replayStartIgnoredAndKeysDropped(d);
 }
 
 void TestSession::stopDuringMoveKeepsItsLetter() {
@@ -488,34 +371,8 @@ void TestSession::replayEndedOnBoardThenMovesExtendLog() {
 }
 
 void TestSession::fromFileStartsFromStageStart() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    f.writeFile(u"tarvu.1"_s, "\"RRRDDDR\"\r\n");
-    // Half played, from a restored position with the slide done.
-    QVERIFY(f.play(u"RRRDD"_s));
-    QVERIFY(s.savePosition().done);
-    QVERIFY(s.retry().done);
-    QVERIFY(s.restorePosition().done);
-    QVERIFY(s.needsClearConfirmation()); // the window asks before it replays
-    const Outcome o = s.replaySolutionFile();
-    QVERIFY(o.done);
-    QVERIFY(o.messages.empty());
-    // The stage's start position, whatever the restored board was.
-    QCOMPARE(s.board().characterCell(), 0);
-    QCOMPARE(s.board().typeAt(7), 6);
-    QCOMPARE(s.board().typeAt(11), 0);
-    QCOMPARE(s.moveCount(), std::int16_t(0));
-    QCOMPARE(s.moveLog().letters(), kSolution1);
-    QVERIFY(s.replaying());
-    f.runReplay();
-    QCOMPARE(s.board().characterCell(), kOutside);
-    QCOMPARE(s.moveCount(), std::int16_t(7));
-    QCOMPARE(s.moveLog().letters(), kSolution1);
-
-    // After the exit no question is asked.
-    QVERIFY(!s.needsClearConfirmation());
-    QVERIFY(s.replaySolutionFile().done);
-    QVERIFY(s.replaying());
+    SessionDriver d{*m_f, {}};
+    cases::fromFileStartsFromStageStart(d);
 }
 
 void TestSession::fromFileMissingOrInvalid_data() {

@@ -16,11 +16,20 @@
 //   esc()                the Esc key; what the exit did is left in `said`
 //   restart(folder)      a new program start over the folder (the fixture's unless another is
 //                        named) and the store; what start-up told the player is left in `said`
-//   beginMove(letter)    the arrow key of a letter, its move only begun (the window shows part of
-//                        it)
+//   beginMove(letter, ticks)
+//                        the arrow key of a letter, its move only begun (the window shows the
+//                        given number of its ten ticks)
+//   pressDropped(letter) the arrow key of a letter, which makes no move and no sound
+//   lateMoveShown()      what is left of the ticks of a move that is no longer shown
+//   retry()              the retry command
 //   finishMove()         the move being shown, shown to its end
 //   replayStep()         a replay tick that issues a letter, its move shown to its end
-//   beginReplayedMove()  a replay tick that issues a letter, its move only begun
+//   beginReplayedMove(ticks)
+//                        a replay tick that issues a letter, its move only begun
+//   replayTickWhileMoving()
+//                        a replay tick while a move is being shown, which waits
+//   finishLastReplayedMove()
+//                        the last replayed move shown to its end, which ends the replay
 //   lateReplayTick()     a replay tick after the replay has stopped
 //   runReplay()          replay ticks and the moves they issue shown, to the replay's end
 //   state()              everything a command may change, as comparable text
@@ -29,6 +38,14 @@
 //   checkBoardShown()    the board of the stage is there to play (and drawn)
 //   checkQuiet()         nothing beeped and no dialog opened
 //   checkNoMove()        no move is being shown
+//   checkDrawn()         every tile and the character drawn where the board has them
+//   checkCharacterWalkedOut()
+//                        the character drawn where the exit move left it
+//   checkReplayOn()      whatever shows a replay says one runs
+//   checkCountShownAtFirstTick(before)
+//                        the count the player reads is the one before the move until its first
+//                        tick, and the new one from then on
+//   forgetWhatWasShown() what has been shown so far is no longer looked at
 //   checkBoardHidden()   no board is there to play (nor drawn)
 //   checkCounters()      the stage and the move count as the player reads them
 //   checkStartedMoving() start-up left the frames running (the window's animation timer)
@@ -387,7 +404,7 @@ template <class Driver> void escIgnoredDuringMoveThenSavesAndEnds(Driver& d) {
     auto& f = d.fixture();
     d.play(QStringLiteral("RRR"));
     d.keepTimersRunning();
-    d.beginMove(u'D');
+    d.beginMove(u'D', 1);
     d.esc(); // dropped while the move is shown
     QVERIFY(refused(d.said));
     QVERIFY(d.said.messages.empty());
@@ -505,7 +522,7 @@ template <class Driver> void stopDuringMoveKeepsItsLetter(Driver& d) {
     d.startReplay();
     QVERIFY(done(d.said));
     d.replayStep();
-    d.beginReplayedMove(); // the second R sets going
+    d.beginReplayedMove(4); // the second R sets going
     d.stopReplay();
     QVERIFY(done(d.said));
     QVERIFY(!f.session->replaying());
@@ -518,6 +535,218 @@ template <class Driver> void stopDuringMoveKeepsItsLetter(Driver& d) {
     d.checkNoMove();
     d.play(QStringLiteral("R"));
     QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+}
+
+template <class Driver> void roundTrip(Driver& d) {
+    QFETCH(int, stage);
+    QFETCH(QString, keys);
+    QFETCH(QByteArray, file);
+    auto& f = d.fixture();
+    d.goToStage(stage);
+    d.play(keys);
+    const SavedPosition before = f.position();
+
+    d.save();
+    QVERIFY(done(d.said));
+    QVERIFY(d.said.messages.empty()); // a save says nothing
+    if (!file.isEmpty())
+        QCOMPARE(f.readFile(QStringLiteral("tarvu.bku")), file);
+
+    // Another stage in between, then back.
+    d.goToStage(stage == 1 ? 2 : 1);
+    d.restore();
+    QVERIFY(done(d.said));
+    QVERIFY(d.said.messages.empty());
+    QCOMPARE(formatPosition(f.position()), formatPosition(before));
+    d.checkCounters();
+    d.checkDrawn();
+    QString why;
+    QVERIFY2(f.session->board().consistent(&why), qPrintable(why));
+
+    if (before.characterCell == kOutside) {
+        // Off the board: keys are dropped until a stage is loaded, without the warning sound.
+        d.pressDropped(u'L');
+        d.checkNoMove();
+    } else if (!keys.isEmpty()) {
+        // Play goes on from the restored position with its log.
+        const QChar back = keys.back() == u'D' ? u'U' : keys.back() == u'U' ? u'D' : u'L';
+        d.play(QString(back));
+        QCOMPARE(f.session->moveLog().letters(), before.log.letters().chopped(1));
+    }
+}
+
+template <class Driver> void restoreAbandonsMoveAndStopsReplay(Driver& d) {
+    auto& f = d.fixture();
+    d.play(QStringLiteral("RRR"));
+    d.save();
+    QVERIFY(done(d.said));
+    QVERIFY(d.said.messages.empty());
+    const SavedPosition saved = f.position();
+
+    // During a slide: the move is abandoned, and what is left of showing it comes to nothing.
+    d.play(QStringLiteral("D"));
+    d.beginMove(u'D', 4);
+    d.restore();
+    QVERIFY(done(d.said));
+    QVERIFY(d.said.messages.empty());
+    d.checkNoMove();
+    QCOMPARE(formatPosition(f.position()), formatPosition(saved));
+    QString why;
+    QVERIFY2(f.session->board().consistent(&why), qPrintable(why));
+    const QString restored = d.state();
+    d.lateMoveShown();
+    QCOMPARE(d.state(), restored);
+
+    // During a replay, mid-move: the replay stops and leaves the restored log alone.
+    d.play(QStringLiteral("DD"));
+    d.startReplay();
+    QVERIFY(done(d.said));
+    d.beginReplayedMove(1);
+    d.restore();
+    QVERIFY(d.said.messages.empty());
+    QVERIFY(!f.session->replaying());
+    d.checkReplayOff();
+    QCOMPARE(formatPosition(f.position()), formatPosition(saved));
+    QCOMPARE(d.state(), restored);
+}
+
+// The count stops at 32767: the game and a save in the middle of a move hold the same count, the
+// player reads it from the move's first tick, and play goes on.
+template <class Driver> void saveMidMoveAtTheCountLimit(Driver& d) {
+    auto& f = d.fixture();
+    SavedPosition start = f.position();
+    start.moveCount = 32766;
+    f.writeFile(QStringLiteral("tarvu.bku"), formatPosition(start).toUtf8());
+    d.restore();
+    QVERIFY(done(d.said));
+    d.checkCounters();
+    for (const QChar letter : {u'R', u'L'}) {
+        const int before = f.session->moveCount();
+        d.beginMove(letter, 0);
+        // The move is counted as soon as it is made.
+        QCOMPARE(int(f.session->moveCount()), 32767);
+        d.save();
+        QVERIFY(done(d.said));
+        const Result<SavedPosition> r = readPositionFile(f.path(QStringLiteral("tarvu.bku")));
+        QVERIFY(r.ok());
+        QCOMPARE(int(r.value.moveCount), 32767);
+        d.checkCountShownAtFirstTick(before);
+        d.finishMove();
+        QCOMPARE(int(f.session->moveCount()), 32767);
+    }
+    QCOMPARE(f.session->board().characterCell(), start.characterCell);
+    QVERIFY(f.session->moveLog().isEmpty());
+}
+
+// The replay of a cleared stage's log opens no dialog and asks nothing, and its exit move
+// finishes no run: the replay ends instead.
+template <class Driver> void replayClearedLog(Driver& d) {
+    auto& f = d.fixture();
+    d.play(kSolution1);
+    QCOMPARE(f.session->board().characterCell(), kOutside);
+    d.forgetWhatWasShown(); // the clear of the stage itself
+    const SavedPosition played = f.position();
+
+    d.startReplay();
+    QVERIFY(done(d.said));
+    QVERIFY(d.said.messages.empty()); // no question, even with moves made
+    QVERIFY(f.session->replaying());
+    d.checkReplayOn();
+    QCOMPARE(f.session->moveLog().letters(), kSolution1);
+    QCOMPARE(f.session->moveCount(), std::int16_t(0));
+    QCOMPARE(f.session->board().characterCell(), 0);
+    d.checkDrawn();
+
+    // A tick while a move is being shown waits; the letter comes with the next one.
+    d.beginReplayedMove(1);
+    d.replayTickWhileMoving();
+    QCOMPARE(f.session->replayedMoves(), qsizetype(1));
+    d.finishMove();
+    d.runReplay();
+
+    QVERIFY(!f.session->replaying());
+    d.checkReplayOff();
+    d.checkQuiet();
+    QCOMPARE(f.session->moveCount(), std::int16_t(kSolution1.size()));
+    d.checkCharacterWalkedOut();
+    QCOMPARE(formatPosition(f.position()), formatPosition(played));
+}
+
+template <class Driver> void replayStartIgnoredAndKeysDropped(Driver& d) {
+    auto& f = d.fixture();
+    // An empty log: nothing starts.
+    d.startReplay();
+    QVERIFY(refused(d.said));
+    QVERIFY(!f.session->replaying());
+    d.checkReplayOff();
+
+    d.play(QStringLiteral("RRR"));
+    d.startReplay();
+    QVERIFY(done(d.said));
+    d.replayStep();
+    d.replayStep();
+    const QString running = d.state();
+    d.startReplay(); // both starts are ignored while one runs
+    QVERIFY(refused(d.said));
+    QVERIFY(d.said.messages.empty());
+    f.writeFile(QStringLiteral("tarvu.1"), "\"RRRDDDR\"\r\n");
+    d.replayFromFile();
+    QVERIFY(refused(d.said));
+    QVERIFY(d.said.messages.empty());
+    // Arrow keys are dropped silently.
+    d.pressDropped(u'R');
+    d.pressDropped(u'U');
+    QCOMPARE(d.state(), running);
+
+    // The last letter's move: the replay runs until that move has been shown, so a start is
+    // still ignored, and the replay ends with the move shown.
+    d.beginReplayedMove(5);
+    const QString lastMove = d.state();
+    d.startReplay();
+    QVERIFY(refused(d.said));
+    QCOMPARE(d.state(), lastMove);
+    QVERIFY(f.session->replaying());
+    d.finishLastReplayedMove();
+    QVERIFY(!f.session->replaying());
+    d.checkReplayOff();
+    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+}
+
+template <class Driver> void fromFileStartsFromStageStart(Driver& d) {
+    auto& f = d.fixture();
+    f.writeFile(QStringLiteral("tarvu.1"), "\"RRRDDDR\"\r\n");
+    // Half played, from a restored position with the slide done.
+    d.play(QStringLiteral("RRRDD"));
+    d.save();
+    QVERIFY(done(d.said));
+    d.retry();
+    d.restore();
+    QVERIFY(done(d.said));
+    QVERIFY(f.session->needsClearConfirmation()); // the window asks before it replays
+    d.replayFromFile();
+    QVERIFY(done(d.said));
+    QVERIFY(d.said.messages.empty());
+    // The stage's start position, whatever the restored board was.
+    QCOMPARE(f.session->board().characterCell(), 0);
+    QCOMPARE(f.session->board().typeAt(7), 6);
+    QCOMPARE(f.session->board().typeAt(11), 0);
+    QCOMPARE(f.session->moveCount(), std::int16_t(0));
+    QCOMPARE(f.session->moveLog().letters(), kSolution1);
+    QVERIFY(f.session->replaying());
+    d.checkReplayOn();
+    d.forgetWhatWasShown();
+    d.runReplay();
+    QCOMPARE(f.session->board().characterCell(), kOutside);
+    QCOMPARE(f.session->moveCount(), std::int16_t(7));
+    QCOMPARE(f.session->moveLog().letters(), kSolution1);
+    d.checkQuiet();
+
+    // After the exit no question is asked.
+    QVERIFY(!f.session->needsClearConfirmation());
+    d.replayFromFile();
+    QVERIFY(done(d.said));
+    QVERIFY(d.said.messages.empty());
+    QVERIFY(f.session->replaying());
 }
 
 } // namespace tarvu::test::savedposition

@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
 // What the main window makes of the saved position, the Esc exit with its resume at the next
 // start, and the two replays: its keys, commands and timer ticks driven headless, and checked for
-// the boxes, pictures, labels and timers they give. What the game itself does with them (the
-// files, the store, the counts and logs) is tested in tests/core/tst_session.cpp; the cases the two
-// share are the tables of support/savedpositioncases.h.
+// the boxes, pictures, labels and timers they give. The behaviours are written once in
+// support/savedpositioncases.h and run here through the window driver below, as
+// tests/core/tst_session.cpp runs them through the game alone; only what the window alone does
+// (the question it asks and the answer No) is written here.
 #include "core/formats/positionfile.h"
 #include "support/gamefixture.h"
 #include "support/savedpositioncases.h"
 #include "ui/boardview.h"
 #include "ui/fonts.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -37,10 +36,6 @@ Qt::Key keyOf(QChar letter) {
     default:
         return Qt::Key_Right;
     }
-}
-
-const PlayField& board(const GameFixture& f) {
-    return f.session->board();
 }
 
 // A move has just been made: none of the ticks that show it has run yet.
@@ -124,10 +119,6 @@ QString stateOf(const GameFixture& f) {
     return s.join(u'\n');
 }
 
-QString describe(const SavedPosition& p) {
-    return formatPosition(p);
-}
-
 // A program start over the program folder (the fixture's unless another is named) and the shared
 // settings store, shown. Returns whether start-up left the animation timer running; it is
 // stopped then, so that the test drives the ticks.
@@ -155,9 +146,10 @@ struct WindowDriver {
     void save() { command("savePosition"); }
     void startReplay() { command("startReplay"); }
     void stopReplay() { command("stopReplay"); }
-    // The window asks before it clears a stage with moves made, and the test answers Yes.
+    // The window asks before it clears a stage with moves made, and the test answers Yes; while
+    // a replay runs the command is dropped and asks nothing.
     void replayFromFile() {
-        const bool asks = f.session->needsClearConfirmation();
+        const bool asks = f.session->needsClearConfirmation() && !f.session->replaying();
         std::size_t from = f.platform.messages.size();
         f.trigger("replaySolutionFile");
         if (asks) {
@@ -184,23 +176,42 @@ struct WindowDriver {
         startShown(f, programFolder);
         collect(from);
     }
-    // The key and the move's first tick.
-    void beginMove(QChar letter) const {
+    // The key and the first ticks of its move.
+    void beginMove(QChar letter, int ticks) const {
         f.key(keyOf(letter));
         QVERIFY(moveJustStarted(f));
-        f.tick();
+        f.tick(ticks);
     }
+    void pressDropped(QChar letter) const {
+        f.key(keyOf(letter));
+        QVERIFY(!f.moving());
+        QVERIFY(f.platform.soundsPlayed.empty());
+    }
+    // The ticks find nothing left to do.
+    void lateMoveShown() const { f.tick(BoardView::kTicksPerMove); }
+    void retry() const { f.trigger("retry"); }
     void finishMove() const { ::finishMove(f); }
     void replayStep() const {
         replayTick(f);
         QVERIFY(moveJustStarted(f));
         ::finishMove(f);
     }
-    // The replay tick and four of the ten ticks of its move.
-    void beginReplayedMove() const {
+    // The replay tick and the first ticks of its move.
+    void beginReplayedMove(int ticks) const {
         replayTick(f);
         QVERIFY(moveJustStarted(f));
-        f.tick(4);
+        f.tick(ticks);
+    }
+    void replayTickWhileMoving() const {
+        QVERIFY(f.moving());
+        replayTick(f);
+    }
+    // The marker goes with the last move's tenth tick.
+    void finishLastReplayedMove() const {
+        QVERIFY(f.moving());
+        f.tick(BoardView::kTicksPerMove - 1 - f.ticksShown());
+        QVERIFY(!f.label("replayMarker")->isHidden());
+        f.tick();
     }
     void lateReplayTick() const { replayTick(f); }
     void runReplay() const { ::runReplay(f); }
@@ -223,6 +234,45 @@ struct WindowDriver {
         QVERIFY(!f.session->showingMove());
     }
     void checkBoardHidden() const { QVERIFY(f.label("character")->isHidden()); }
+    // Tiles by cell: picture i lies in cell i, shows the cell's tile, and is shown exactly when
+    // the cell holds a tile. The character is drawn in its cell, or below the board once it has
+    // left.
+    void checkDrawn() const {
+        const PlayField& b = f.board();
+        for (int i = 0; i < kCellCount; ++i) {
+            const int type = b.typeAt(i);
+            QCOMPARE(tilePicture(f, i)->pos(), BoardView::cellOrigin(i));
+            QCOMPARE(tilePicture(f, i)->isHidden(), type == 0);
+            if (type != 0)
+                QCOMPARE(test::shown(tilePicture(f, i)),
+                         QImage(u":/bitmap/%1.png"_s.arg(100 + type))
+                             .convertToFormat(QImage::Format_ARGB32));
+        }
+        QVERIFY(!f.label("character")->isHidden());
+        QCOMPARE(f.label("character")->pos(), BoardView::characterPosition(b.characterCell()));
+        if (b.characterCell() == kOutside)
+            QCOMPARE(f.label("character")->pos(), QPoint(38, 278));
+    }
+    // The exit move leaves the character beyond the right side of cell 15.
+    void checkCharacterWalkedOut() const {
+        QCOMPARE(f.label("character")->pos(), QPoint(278, 218));
+    }
+    void checkReplayOn() const {
+        QVERIFY(!f.label("replayMarker")->isHidden());
+        QCOMPARE(f.label("replayMarker")->text(), QStringLiteral("再現モード"));
+        QVERIFY(f.timer("replayTimer")->isActive());
+        QCOMPARE(f.timer("replayTimer")->interval(), 1200);
+    }
+    void checkCountShownAtFirstTick(int before) const {
+        QCOMPARE(f.label("moveCount")->text(), numberForm(before));
+        f.tick();
+        QCOMPARE(f.label("moveCount")->text(), numberForm(f.session->moveCount()));
+    }
+    void forgetWhatWasShown() const {
+        f.platform.modalTitles.clear();
+        f.platform.messages.clear();
+        f.platform.soundsPlayed.clear();
+    }
     void checkCounters() const {
         QCOMPARE(f.label("stageNumber")->text(), numberForm(f.session->stage()));
         QCOMPARE(f.label("moveCount")->text(), numberForm(f.session->moveCount()));
@@ -302,11 +352,9 @@ private:
     // shared settings store, shown. Returns whether start-up left the animation timer running;
     // it is stopped then, so that the test drives the ticks.
     bool start(const QString& folder = QString());
-    [[nodiscard]] QString path(const QString& name) const { return m_f->path(name); }
     void writeFile(const QString& name, const QByteArray& bytes) const {
         m_f->writeFile(name, bytes);
     }
-    [[nodiscard]] QByteArray readFile(const QString& name) const { return m_f->readFile(name); }
 
     std::unique_ptr<GameFixture> m_f;
 };
@@ -333,53 +381,8 @@ void TestSavedPosition::roundTrip_data() {
 }
 
 void TestSavedPosition::roundTrip() {
-    GameFixture& f = *m_f;
-    QFETCH(int, stage);
-    QFETCH(QString, keys);
-    QFETCH(QByteArray, file);
-    goToStage(f, stage);
-    playKeys(f, keys);
-    f.platform.modalTitles.clear();
-    const SavedPosition before = f.position();
-
-    f.trigger("savePosition");
-    QVERIFY(f.platform.messages.empty()); // a save says nothing
-    if (!file.isEmpty())
-        QCOMPARE(readFile(QStringLiteral("tarvu.bku")), file);
-
-    // Another stage in between, then back.
-    goToStage(f, stage == 1 ? 2 : 1);
-    f.trigger("restorePosition");
-    QVERIFY(f.platform.messages.empty());
-    QCOMPARE(describe(f.position()), describe(before));
-    QCOMPARE(f.label("stageNumber")->text(), numberForm(stage));
-    QCOMPARE(f.label("moveCount")->text(), numberForm(before.moveCount));
-    // Tiles by cell: picture i lies in cell i, shows the cell's tile, and is shown exactly when
-    // the cell holds a tile.
-    for (int i = 0; i < kCellCount; ++i) {
-        const int type = before.types[std::size_t(i)];
-        QCOMPARE(tilePicture(f, i)->pos(), BoardView::cellOrigin(i));
-        QCOMPARE(tilePicture(f, i)->isHidden(), type == 0);
-        if (type != 0)
-            QCOMPARE(test::shown(tilePicture(f, i)), QImage(u":/bitmap/%1.png"_s.arg(100 + type))
-                                                         .convertToFormat(QImage::Format_ARGB32));
-    }
-    QVERIFY(!f.label("character")->isHidden());
-    QCOMPARE(f.label("character")->pos(), BoardView::characterPosition(before.characterCell));
-    QString why;
-    QVERIFY2(board(f).consistent(&why), qPrintable(why));
-
-    if (before.characterCell == kOutside) {
-        QCOMPARE(f.label("character")->pos(), QPoint(38, 278));
-        f.key(Qt::Key_Left); // off the board: keys are dropped until a stage is loaded
-        QVERIFY(!f.moving());
-        QVERIFY(f.platform.soundsPlayed.empty());
-    } else if (!keys.isEmpty()) {
-        // Play goes on from the restored position with its log.
-        const QChar back = keys.back() == u'D' ? u'U' : keys.back() == u'U' ? u'D' : u'L';
-        playKeys(f, QString(back));
-        QCOMPARE(f.session->moveLog().letters(), before.log.letters().chopped(1));
-    }
+    WindowDriver d{*m_f, {}};
+    cases::roundTrip(d);
 }
 
 void TestSavedPosition::restoreMissingFile() {
@@ -397,60 +400,13 @@ void TestSavedPosition::restoreDamaged() {
 }
 
 void TestSavedPosition::restoreAbandonsMoveAndStopsReplay() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RRR"));
-    f.trigger("savePosition");
-    const SavedPosition saved = f.position();
-
-    // During a slide: the move is abandoned, every picture stands at its cell.
-    playKeys(f, QStringLiteral("D"));
-    f.key(Qt::Key_Down);
-    for (int i = 0; i < 4; ++i)
-        f.tick();
-    f.trigger("restorePosition");
-    QVERIFY(!f.moving());
-    QCOMPARE(describe(f.position()), describe(saved));
-    QString why;
-    QVERIFY2(board(f).consistent(&why), qPrintable(why));
-    const QString restored = stateOf(f);
-    for (int i = 0; i < BoardView::kTicksPerMove; ++i) // the later ticks find nothing to do
-        f.tick();
-    QCOMPARE(stateOf(f), restored);
-
-    // During a replay, mid-move: the replay stops and leaves the restored log alone.
-    playKeys(f, QStringLiteral("DD"));
-    f.trigger("startReplay");
-    replayTick(f);
-    f.tick();
-    f.trigger("restorePosition");
-    QVERIFY(!f.session->replaying());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QCOMPARE(describe(f.position()), describe(saved));
-    QCOMPARE(stateOf(f), restored);
-    QVERIFY(f.platform.messages.empty());
+    WindowDriver d{*m_f, {}};
+    cases::restoreAbandonsMoveAndStopsReplay(d);
 }
 
-// The count stops at 32767: the label shows it from the move's first tick, and play goes on.
 void TestSavedPosition::saveMidMoveAtTheCountLimit() {
-    GameFixture& f = *m_f;
-    SavedPosition start = f.position();
-    start.moveCount = 32766;
-    f.putPosition(start);
-    QCOMPARE(f.label("moveCount")->text(), u" 32766"_s);
-    for (const auto& [key, count] : {std::pair{Qt::Key_Right, 32767}, {Qt::Key_Left, 32767}}) {
-        f.key(key);
-        QVERIFY(moveJustStarted(f));
-        // Before the move's first tick the label still shows the count before it; the file
-        // holds the count with the move in progress.
-        QCOMPARE(f.label("moveCount")->text(), numberForm(count - (key == Qt::Key_Right)));
-        f.tick();
-        QCOMPARE(f.label("moveCount")->text(), numberForm(count));
-        finishMove(f);
-        QCOMPARE(int(f.session->moveCount()), count);
-    }
-    QCOMPARE(board(f).characterCell(), start.characterCell);
-    QVERIFY(f.session->moveLog().isEmpty());
+    WindowDriver d{*m_f, {}};
+    cases::saveMidMoveAtTheCountLimit(d);
 }
 
 void TestSavedPosition::failedSave_data() {
@@ -501,80 +457,13 @@ void TestSavedPosition::resumeFlagWithoutUsableFile() {
 // ---- replay -----------------------------------------------------------------------------------
 
 void TestSavedPosition::replayClearedLogOpensNoDialog() {
-    GameFixture& f = *m_f;
-    playKeys(f, kSolution1);
-    QCOMPARE(board(f).characterCell(), kOutside);
-    f.platform.modalTitles.clear();
-    f.platform.messages.clear();
-    const SavedPosition played = f.position();
-
-    f.trigger("startReplay");
-    QVERIFY(f.platform.messages.empty()); // no question, even with moves made
-    QVERIFY(!f.label("replayMarker")->isHidden());
-    QCOMPARE(f.label("replayMarker")->text(), QStringLiteral("再現モード"));
-    QVERIFY(f.timer("replayTimer")->isActive());
-    QCOMPARE(f.timer("replayTimer")->interval(), 1200);
-    QCOMPARE(f.session->moveLog().letters(), kSolution1);
-    QCOMPARE(f.session->moveCount(), std::int16_t(0));
-    QCOMPARE(board(f).characterCell(), 0);
-    QCOMPARE(f.label("character")->pos(), BoardView::characterPosition(0));
-
-    // A tick while a move animates waits; the letter comes with the next one.
-    replayTick(f);
-    f.tick();
-    replayTick(f);
-    QCOMPARE(f.session->replayedMoves(), qsizetype(1));
-    finishMove(f);
-    runReplay(f);
-
-    QVERIFY(!f.session->replaying());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-    QVERIFY(f.platform.modalTitles.empty());
-    QCOMPARE(f.session->moveCount(), std::int16_t(kSolution1.size()));
-    QCOMPARE(f.label("character")->pos(), QPoint(278, 218));
-    QCOMPARE(describe(f.position()), describe(played));
+    WindowDriver d{*m_f, {}};
+    cases::replayClearedLog(d);
 }
 
 void TestSavedPosition::replayStartIgnoredAndKeysDropped() {
-    GameFixture& f = *m_f;
-    // An empty log: nothing starts.
-    f.trigger("startReplay");
-    QVERIFY(!f.session->replaying());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-
-    playKeys(f, QStringLiteral("RRR"));
-    f.trigger("startReplay");
-    replayTick(f);
-    finishMove(f);
-    replayTick(f);
-    finishMove(f);
-    const QString running = stateOf(f);
-    f.trigger("startReplay"); // both starts are ignored while one runs
-    writeFile(QStringLiteral("tarvu.1"), "\"RRRDDDR\"\r\n");
-    f.trigger("replaySolutionFile");
-    f.key(Qt::Key_Right); // arrow keys are dropped silently
-    f.key(Qt::Key_Up);
-    QCOMPARE(stateOf(f), running);
-    QVERIFY(f.platform.messages.empty());
-    QVERIFY(f.platform.soundsPlayed.empty());
-
-    // The last letter's move: the replay runs until that move has been shown, so a start is
-    // still ignored, and the marker goes with the move's tenth tick.
-    replayTick(f);
-    f.tick(5);
-    const QString lastMove = stateOf(f);
-    f.trigger("startReplay");
-    QCOMPARE(stateOf(f), lastMove);
-    QVERIFY(f.session->replaying());
-    f.tick(4);
-    QVERIFY(!f.label("replayMarker")->isHidden());
-    f.tick();
-    QVERIFY(!f.session->replaying());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+    WindowDriver d{*m_f, {}};
+    cases::replayStartIgnoredAndKeysDropped(d);
 }
 
 void TestSavedPosition::stopDuringMoveKeepsItsLetter() {
@@ -588,37 +477,8 @@ void TestSavedPosition::stopWhenIdleChangesNothing() {
 }
 
 void TestSavedPosition::fromFileStartsFromStageStart() {
-    GameFixture& f = *m_f;
-    writeFile(QStringLiteral("tarvu.1"), "\"RRRDDDR\"\r\n");
-    // Half played, from a restored position with the slide done.
-    playKeys(f, QStringLiteral("RRRDD"));
-    f.trigger("savePosition");
-    f.trigger("retry");
-    f.trigger("restorePosition");
-    f.trigger("replaySolutionFile");
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QVERIFY(f.platform.messages[0].yesNo);
-    QCOMPARE(f.platform.messages[0].text, QStringLiteral("現在の面をクリアしてよいですか？"));
-    QCOMPARE(f.platform.messages[0].title, QStringLiteral("確　認"));
-    // The stage's start position, whatever the restored board was.
-    QCOMPARE(board(f).characterCell(), 0);
-    QCOMPARE(board(f).typeAt(7), 6);
-    QCOMPARE(board(f).typeAt(11), 0);
-    QCOMPARE(f.session->moveCount(), std::int16_t(0));
-    QCOMPARE(f.session->moveLog().letters(), kSolution1);
-    QVERIFY(!f.label("replayMarker")->isHidden());
-    QVERIFY(f.timer("replayTimer")->isActive());
-    f.platform.modalTitles.clear();
-    runReplay(f);
-    QCOMPARE(board(f).characterCell(), kOutside);
-    QCOMPARE(f.session->moveCount(), std::int16_t(7));
-    QCOMPARE(f.session->moveLog().letters(), kSolution1);
-    QVERIFY(f.platform.modalTitles.empty());
-
-    // After the exit no question is asked.
-    f.trigger("replaySolutionFile");
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QVERIFY(f.session->replaying());
+    WindowDriver d{*m_f, {}};
+    cases::fromFileStartsFromStageStart(d);
 }
 
 void TestSavedPosition::fromFileMissingOrInvalid_data() {
