@@ -76,11 +76,11 @@ struct GameFixture : SessionFixture {
         key(k);
         tick(BoardView::kTicksPerMove);
     }
-    BoardView* view() const { return child<BoardView>("board"); }
+    [[nodiscard]] BoardView* view() const { return child<BoardView>("board"); }
     // The window is still showing a move: keys and replay letters wait for its tenth tick.
-    bool moving() const { return view()->showingMove(); }
+    [[nodiscard]] bool moving() const { return view()->showingMove(); }
     // How many of the ticks of the move being shown have run, 0..9.
-    int ticksShown() const { return view()->ticksShown(); }
+    [[nodiscard]] int ticksShown() const { return view()->ticksShown(); }
 };
 
 // The board of writeStraightRoads(): grass, with a road along the bottom row.
