@@ -3,9 +3,11 @@
 // The cases of the saved position, the Esc exit with its resume and the two replays, stated once
 // and run twice: through the game alone (tests/core/tst_session.cpp, where the test reports each
 // move shown) and through the main window (tests/ui/tst_savedposition.cpp, where keys, commands
-// and timer ticks drive it and the boxes, pictures and timers are checked too). Each program's
-// _data function calls the table of its name here, and where the two check the same things, its
-// test function runs the one body here through its driver.
+// and timer ticks drive it and the boxes, pictures and timers are checked too). Each behaviour is
+// one body here, a template over a driver, with its table of rows (the function of its name with
+// "Rows" added); each program's test function of that name runs the body through its own driver.
+// What only the window can show (pictures, labels, timers) is a check the window's driver makes
+// and the game's driver leaves empty.
 //
 // A driver plays the part of the player over one of the two and offers:
 //   fixture()            the game fixture (the window's fixture is one too)
