@@ -11,6 +11,7 @@
 #include "core/formats/textio.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "support/boards.h"
 #include "support/coretest.h"
 
 #include <QDir>
@@ -202,7 +203,7 @@ void TestFullDisk::escapeStaysOpen() {
         QFile f(disk.path(u"tarvu.dat"_s));
         QVERIFY(f.open(QIODevice::WriteOnly));
         for (int i = 0; i < kStageCount; ++i)
-            f.write("12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12\r\n");
+            f.write(tarvu::test::stageFileLine(tarvu::test::straightRoad()) + "\r\n");
     }
     const QString conf = disk.path(u"tarvu.conf"_s);
     const QByteArray old = "[Option]\nBeepSw=1\nCharacter=" + QByteArray(3 * kPage, 'c') +

@@ -2,6 +2,7 @@
 // A message that takes several values puts each in its place, whatever the values hold: a folder
 // whose name holds "%1" or "%2" is shown as it is, and the numbers after it stay right.
 #include "core/formats/stagefile.h"
+#include "support/boards.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,8 @@ private Q_SLOTS:
 void TestMessageArguments::stageMessages_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expectedTail");
-    QTest::newRow("no such line") << QByteArray(
-                                         "12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12\r\n")
+    QTest::newRow("no such line") << tarvu::test::stageFileLine(tarvu::test::straightRoad()) +
+                                         "\r\n"
                                   << u"」に第 7 行（第 7 面）がありません。"_s;
     QTest::newRow("a bad line") << QByteArray("x\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\n")
                                 << u"」の第 7 行（第 7 面）が正しくありません："_s;

@@ -2,6 +2,7 @@
 // The saved-position file "tarvu.bku": layout, round trip and damaged files.
 #include "core/formats/positionfile.h"
 #include "core/gamefolder.h"
+#include "support/boards.h"
 #include "support/coretest.h"
 
 #include <QTemporaryDir>
@@ -15,8 +16,9 @@ SavedPosition samplePosition() {
     SavedPosition p;
     p.stage = 5;
     p.moveCount = 12;
-    p.types = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 5, 6, 0};
-    p.characterCell = 3;
+    const test::BoardPicture board = test::readBoard(u"└┘┐@┌/─│┤├/┴┬┼#/.─│.");
+    p.types = board.types;
+    p.characterCell = std::int16_t(board.characterCell);
     p.log = MoveLog(u"RRDL"_s);
     return p;
 }

@@ -7,7 +7,7 @@
 #include "core/movelog.h"
 #include "core/session.h"
 #include "support/boards.h"
-#include "support/coretest.h"
+#include "support/sessionfixture.h"
 
 #include <QColor>
 #include <QImage>
@@ -21,48 +21,11 @@ using namespace Qt::StringLiterals;
 
 using namespace tarvu;
 using tarvu::test::makeStage;
+using tarvu::test::SessionFixture;
 
 Q_DECLARE_METATYPE(tarvu::Stage)
 
 namespace {
-
-// A game in a folder of its own whose stage 1 is the given board. Nothing is on the board until
-// the test loads the stage or restores a position.
-struct TestGame {
-    QTemporaryDir dir;
-    coretest::MemorySettingsStore store;
-    std::unique_ptr<Session> session;
-
-    explicit TestGame(const Stage& stage) {
-        coretest::writeBytes(dir.filePath(QLatin1StringView(kStageFileName)),
-                             tarvu::test::stageFileLine(stage) + "\r\n");
-        session = std::make_unique<Session>(GameFolder(dir.path()), store);
-    }
-    Session* operator->() const { return session.get(); }
-    [[nodiscard]] const PlayField& board() const { return session->board(); }
-    [[nodiscard]] Session::KeyResult::Kind press(GameKey key) const {
-        return session->press(key).kind;
-    }
-
-    // Puts the position on the board as a restore from the saved-position file does.
-    [[nodiscard]] bool restore(const SavedPosition& p) const {
-        return coretest::writeBytes(session->folder().positionFile(),
-                                    encodeText(formatPosition(p))) &&
-               session->restorePosition().done;
-    }
-    // Stage 1 at its start, the move count at `moveCount` and the log holding `letters`.
-    [[nodiscard]] bool restoreStart(const QString& letters, std::int16_t moveCount = 0) const {
-        const Result<Stage> first = readStage(session->folder().stageFile(), 1);
-        SavedPosition p;
-        p.moveCount = moveCount;
-        p.types = first.value.types;
-        p.characterCell = first.value.start;
-        p.log = MoveLog(letters);
-        return first.ok() && restore(p);
-    }
-    // Reports the move just made as shown, as the window does after its last tick.
-    [[nodiscard]] Session::AfterMove finishMove() const { return session->moveShown(); }
-};
 
 Direction direction(QChar letter) {
     return directionOfLetter(letter).value_or(Direction::Up);
@@ -284,7 +247,7 @@ void TestRules::moveLogSequence() {
 
 void TestRules::keyGuards() {
     using KeyResult = Session::KeyResult::Kind;
-    TestGame g(tarvu::test::straightRoad());
+    SessionFixture g(tarvu::test::straightRoad());
     QCOMPARE(g.press(GameKey::Right), KeyResult::Ignored); // no board yet
     QVERIFY(g->loadStage(1).done);
     QCOMPARE(g.press(GameKey::Other), KeyResult::Ignored); // not an arrow: silent
@@ -330,7 +293,7 @@ void TestRules::keyGuards() {
 }
 
 void TestRules::walkMove() {
-    TestGame g(tarvu::test::straightRoad());
+    SessionFixture g(tarvu::test::straightRoad());
     QVERIFY(g->loadStage(1).done);
     const CellTypes cellsBefore = g.board().cellTypes();
     const Session::KeyResult r = g->press(GameKey::Right);
@@ -354,7 +317,7 @@ void TestRules::walkMove() {
 
 void TestRules::slideMove() {
     // Character on a grass tile in cell 5, empty cell 9 below.
-    TestGame g(makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 0, 12, 12, 5, 5, 5, 5}, 5));
+    SessionFixture g(makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 0, 12, 12, 5, 5, 5, 5}, 5));
     QVERIFY(g->loadStage(1).done);
     const Session::KeyResult r = g->press(GameKey::Down);
     QCOMPARE(r.kind, Session::KeyResult::Kind::Moved);
@@ -369,7 +332,7 @@ void TestRules::slideMove() {
 }
 
 void TestRules::exitMove() {
-    TestGame g(tarvu::test::straightRoad());
+    SessionFixture g(tarvu::test::straightRoad());
     QVERIFY(g->loadStage(1).done);
     Session::KeyResult last;
     for (int move = 0; move < 4; ++move) {
@@ -400,7 +363,7 @@ void TestRules::exitMove() {
 }
 
 void TestRules::counterSaturates() {
-    TestGame g(tarvu::test::straightRoad());
+    SessionFixture g(tarvu::test::straightRoad());
     QVERIFY(g.restoreStart({}, 32767));
     QCOMPARE(g->moveCount(), std::int16_t(32767));
     QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Kind::Moved);
@@ -427,7 +390,7 @@ void TestRules::logStopsAtItsLimit() {
     QVERIFY(!full.canRecord(Direction::Up));
     QVERIFY(MoveLog(QString(kMax - 1, u'U')).canRecord(Direction::Right));
 
-    TestGame g(tarvu::test::straightRoad()); // the character in cell 12, roads to the right
+    SessionFixture g(tarvu::test::straightRoad()); // the character in cell 12, roads to the right
     QVERIFY(g.restoreStart(QString(kMax, u'U')));
     QCOMPARE(g.press(GameKey::Right), Session::KeyResult::Kind::Refused); // no room for an "R"
     QVERIFY(!g->showingMove());
@@ -448,7 +411,7 @@ void TestRules::logStopsAtItsLimit() {
 }
 
 void TestRules::moveThenOppositeRestores() {
-    TestGame g(makeStage({12, 0, 12, 12, 4, 5, 3, 12, 12, 12, 6, 12, 12, 12, 1, 5}, 5));
+    SessionFixture g(makeStage({12, 0, 12, 12, 4, 5, 3, 12, 12, 12, 6, 12, 12, 12, 1, 5}, 5));
     QVERIFY(g->loadStage(1).done);
     const CellTypes cells = g.board().cellTypes();
     // A walk and a slide, each undone at once by the opposite arrow.
@@ -469,7 +432,7 @@ void TestRules::moveThenOppositeRestores() {
 
 void TestRules::replayChecksLetters() {
     using ReplayStep = Session::ReplayStep::Kind;
-    TestGame g(tarvu::test::straightRoad());
+    SessionFixture g(tarvu::test::straightRoad());
     QVERIFY(g.restoreStart(QStringLiteral("RRUR"))); // the U runs into grass
     QVERIFY(g->startReplay().done);
     QCOMPARE(g->replayTick().kind, ReplayStep::Issued);

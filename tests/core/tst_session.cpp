@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The saved position, the Esc exit with its resume at the next start, and the two replays, on
 // the game alone: the test reports every move shown as the window would after its tenth tick.
+// The behaviours the window shows too are written once in support/savedpositioncases.h and run
+// here through the game driver below, as tests/ui/tst_savedposition.cpp runs them through the
+// window; what only the game can tell (the log a save holds mid-move, the flag's values) is
+// written here.
 #include "core/formats/positionfile.h"
+#include "support/savedpositioncases.h"
 #include "support/sessionfixture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTest>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -18,25 +19,89 @@ using tarvu::test::SessionFixture;
 
 namespace {
 
-// Stage 1: along the top row, down the right column; the tile in cell 7 slides down into the
-// empty cell 11 on the way. "RRRDDDR" clears it: walks, one slide, a walk and the exit.
-const QByteArray kStage1 = "5,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1,0";
-// Stage 2: a straight road along the bottom row below an empty cell 9.
-const QByteArray kStage2 = "12,12,12,12,12,12,12,12,12,0,12,12,5,5,5,5,12";
-const QString kSolution1 = u"RRRDDDR"_s;
+using namespace tarvu::test::savedposition;
+namespace cases = tarvu::test::savedposition;
 
-const QString kResumeFlag = u"Panic/taihenda"_s;
-const QString kResumeFolders = u"Panic/Folders"_s;
-const QString kNeverSaved = u"記録されたことがありません"_s;
-const QString kNoSolution = u"指定の面の手順は記録されていません。"_s;
-
-using Kind = Message::Kind;
 using Key = Session::KeyResult::Kind;
 using Step = Session::ReplayStep::Kind;
 
 QString describe(const SavedPosition& p) {
     return formatPosition(p);
 }
+
+// The game alone, driven as the window drives it, for the bodies of savedpositioncases.h: every
+// move is reported shown at once.
+struct SessionDriver {
+    SessionFixture& f;
+    Said said;
+
+    [[nodiscard]] SessionFixture& fixture() const { return f; }
+    void play(const QString& letters) const { QVERIFY2(f.play(letters), qPrintable(letters)); }
+    void goToStage(int stage) const { f.goToStage(stage); }
+    void restore() { take(f->restorePosition()); }
+    void save() { take(f->savePosition()); }
+    void startReplay() { take(f->startReplay()); }
+    void stopReplay() { said = {f->stopReplay(), {}}; }
+    void replayFromFile() { take(f->replaySolutionFile()); }
+    void esc() {
+        const Key key = f.press(GameKey::Escape);
+        if (key == Key::Exit) {
+            take(f->exitForResume());
+        } else {
+            QCOMPARE(key, Key::Ignored);
+            said = {false, {}};
+        }
+    }
+    void restart(const QString& programFolder = QString()) {
+        f.start(programFolder);
+        said = {std::nullopt, f.messages};
+    }
+    void beginMove(QChar letter, int /*ticks*/) const {
+        QCOMPARE(f.press(SessionFixture::keyOf(letter)), Key::Moved);
+    }
+    void pressDropped(QChar letter) const {
+        QCOMPARE(f.press(SessionFixture::keyOf(letter)), Key::Ignored);
+    }
+    // A move no longer shown ends nothing when it is reported shown.
+    void lateMoveShown() const { QCOMPARE(f.finishMove(), Session::AfterMove{}); }
+    void retry() const { QVERIFY(f->retry().done); }
+    void finishMove() const { (void)f.finishMove(); }
+    void replayStep() const {
+        QCOMPARE(f->replayTick().kind, Step::Issued);
+        (void)f.finishMove();
+    }
+    void beginReplayedMove(int /*ticks*/) const { QCOMPARE(f->replayTick().kind, Step::Issued); }
+    void replayTickWhileMoving() const { QCOMPARE(f->replayTick().kind, Step::Waiting); }
+    void finishLastReplayedMove() const { QVERIFY(f.finishMove().replayEnded); }
+    void lateReplayTick() const { QCOMPARE(f->replayTick().kind, Step::Ended); }
+    // Each replayed move is shown at once; none of them is ever the finished run.
+    void runReplay() const {
+        for (int guard = 0; guard < 1000 && f->replaying(); ++guard) {
+            if (f->replayTick().kind == Step::Issued)
+                QVERIFY(!f.finishMove().cleared);
+        }
+    }
+    [[nodiscard]] QString state() const { return f.state(); }
+    // The game alone shows nothing more than what the bodies check.
+    void checkReplayOff() const {}
+    void checkBoardShown() const { QVERIFY(f.board().hasBoard()); }
+    void checkQuiet() const {}
+    void checkNoMove() const { QVERIFY(!f->showingMove()); }
+    void checkDrawn() const {}
+    void checkCharacterWalkedOut() const {}
+    void checkReplayOn() const {}
+    void checkCountShownAtFirstTick(int /*before*/) const {}
+    void forgetWhatWasShown() const {}
+    void checkBoardHidden() const {}
+    void checkCounters() const {}
+    void checkStartedMoving() const {}
+    // The game has no timers and cannot end itself; the bodies check what its commands did.
+    void keepTimersRunning() const {}
+    void checkStaysOpen() const {}
+    void checkEnded() const {}
+
+    void take(const Outcome& o) { said = {o.done, o.messages}; }
+};
 
 } // namespace
 
@@ -87,7 +152,7 @@ private:
 
 void TestSession::init() {
     m_f = std::make_unique<SessionFixture>();
-    m_f->writeStages({kStage1, kStage2});
+    m_f->writeStages({stage1(), stage2()});
     m_f->start();
     QVERIFY(m_f->messages.empty());
     QVERIFY(m_f->session->board().hasBoard());
@@ -101,54 +166,12 @@ void TestSession::cleanup() {
 // ---- save and restore -------------------------------------------------------------------------
 
 void TestSession::roundTrip_data() {
-    QTest::addColumn<int>("stage");
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QByteArray>("file");
-    QTest::newRow("start") << 1 << QString() << QByteArray();
-    // The slide leaves the tile of cell 7 in cell 11 and cell 7 empty; the cancelled pair
-    // counts in the move count but not in the log.
-    QTest::newRow("after a slide") << 1 << u"RRRDUDD"_s << QByteArray();
-    QTest::newRow("stage 2, slid up") << 2 << u"RU"_s << QByteArray();
-    QTest::newRow("cleared") << 1 << kSolution1
-                             << QByteArray("1,7,5,5,5,3,12,12,12,0,12,12,12,6,12,12,12,1,16\r\n"
-                                           "\"RRRDDDR\"\r\n");
+    cases::roundTripRows();
 }
 
 void TestSession::roundTrip() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QFETCH(int, stage);
-    QFETCH(QString, keys);
-    QFETCH(QByteArray, file);
-    f.goToStage(stage);
-    QVERIFY(f.play(keys));
-    const SavedPosition before = f.position();
-
-    const Outcome saved = s.savePosition();
-    QVERIFY(saved.done);
-    QVERIFY(saved.messages.empty()); // a save says nothing
-    if (!file.isEmpty())
-        QCOMPARE(f.readFile(u"tarvu.bku"_s), file);
-
-    // Another stage in between, then back.
-    f.goToStage(stage == 1 ? 2 : 1);
-    const Outcome restored = s.restorePosition();
-    QVERIFY(restored.done);
-    QVERIFY(restored.messages.empty());
-    QCOMPARE(describe(f.position()), describe(before));
-    QString why;
-    QVERIFY2(s.board().consistent(&why), qPrintable(why));
-
-    if (before.characterCell == kOutside) {
-        // Off the board: keys are dropped until a stage is loaded, without the warning sound.
-        QCOMPARE(s.press(GameKey::Left).kind, Key::Ignored);
-        QVERIFY(!s.showingMove());
-    } else if (!keys.isEmpty()) {
-        // Play goes on from the restored position with its log.
-        const QChar back = keys.back() == u'D' ? u'U' : keys.back() == u'U' ? u'D' : u'L';
-        QVERIFY(f.play(QString(back)));
-        QCOMPARE(s.moveLog().letters(), before.log.letters().chopped(1));
-    }
+    SessionDriver d{*m_f, {}};
+    cases::roundTrip(d);
 }
 
 void TestSession::restoreTwiceAndKeepsFile() {
@@ -167,79 +190,22 @@ void TestSession::restoreTwiceAndKeepsFile() {
 }
 
 void TestSession::restoreMissingFile() {
-    SessionFixture& f = *m_f;
-    QVERIFY(f.play(u"RR"_s));
-    const QString before = f.state();
-    const Outcome o = f.session->restorePosition();
-    QVERIFY(!o.done);
-    QCOMPARE(o.messages, (std::vector<Message>{{Kind::Confirmation, kNeverSaved}}));
-    QCOMPARE(f.state(), before);
+    SessionDriver d{*m_f, {}};
+    cases::restoreMissingFile(d);
 }
 
 void TestSession::restoreDamaged_data() {
-    QTest::addColumn<QByteArray>("file");
-    const QByteArray tiles = "5,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1";
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("stage 0") << "0,2," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("stage 101") << "101,2," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("negative count") << "1,-1," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("count past 16 bits") << "1,40000," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("tile type 13") << QByteArray("1,2,13,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1,2"
-                                                "\r\n\"RR\"\r\n");
-    QTest::newRow("tile type -1") << QByteArray("1,2,5,5,5,3,12,12,12,6,12,12,12,-1,12,12,12,1,2"
-                                                "\r\n\"RR\"\r\n");
-    QTest::newRow("cell 17") << "1,2," + tiles + ",17\r\n\"RR\"\r\n";
-    QTest::newRow("character on an empty cell") << "1,2," + tiles + ",11\r\n\"RR\"\r\n";
-    QTest::newRow("not a number") << "1,zwei," + tiles + ",2\r\n\"RR\"\r\n";
-    QTest::newRow("truncated board") << QByteArray("1,2,5,5,5,3,12\r\n");
-    QTest::newRow("no log") << "1,2," + tiles + ",2\r\n";
-    QTest::newRow("letter not a move") << "1,2," + tiles + ",2\r\n\"RRX\"\r\n";
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe,\x01\"", 6);
+    cases::restoreDamagedRows();
 }
 
 void TestSession::restoreDamaged() {
-    SessionFixture& f = *m_f;
-    QFETCH(QByteArray, file);
-    f.goToStage(2);
-    QVERIFY(f.play(u"RU"_s));
-    f.writeFile(u"tarvu.bku"_s, file);
-    const QString before = f.state();
-    const Outcome o = f.session->restorePosition();
-    QVERIFY(!o.done);
-    QCOMPARE(o.messages.size(), std::size_t(1));
-    QCOMPARE(o.messages[0].kind, Kind::Error);
-    QVERIFY(o.messages[0].text.contains(u"tarvu.bku"_s));
-    QCOMPARE(f.state(), before);
+    SessionDriver d{*m_f, {}};
+    cases::restoreDamaged(d);
 }
 
 void TestSession::restoreAbandonsMoveAndStopsReplay() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(u"RRR"_s));
-    QVERIFY(s.savePosition().done);
-    const SavedPosition saved = f.position();
-
-    // During a slide: the move is abandoned, and the report of it shown comes to nothing.
-    QVERIFY(f.play(u"D"_s));
-    QCOMPARE(s.press(GameKey::Down).kind, Key::Moved);
-    QVERIFY(s.restorePosition().done);
-    QVERIFY(!s.showingMove());
-    QCOMPARE(describe(f.position()), describe(saved));
-    QString why;
-    QVERIFY2(s.board().consistent(&why), qPrintable(why));
-    const QString restored = f.state();
-    QCOMPARE(s.moveShown(), Session::AfterMove{});
-    QCOMPARE(f.state(), restored);
-
-    // During a replay, mid-move: the replay stops and leaves the restored log alone.
-    QVERIFY(f.play(u"DD"_s));
-    QVERIFY(s.startReplay().done);
-    QCOMPARE(s.replayTick().kind, Step::Issued);
-    const Outcome o = s.restorePosition();
-    QVERIFY(o.messages.empty());
-    QVERIFY(!s.replaying());
-    QCOMPARE(describe(f.position()), describe(saved));
-    QCOMPARE(f.state(), restored);
+    SessionDriver d{*m_f, {}};
+    cases::restoreAbandonsMoveAndStopsReplay(d);
 }
 
 void TestSession::saveMidMoveMatchesLog_data() {
@@ -287,202 +253,45 @@ void TestSession::saveMidMoveMatchesLog() {
     QCOMPARE(describe(f.position()), describe(restored));
 }
 
-// The count stops at 32767: the game and a save in the middle of a move hold the same count,
-// and play goes on.
 void TestSession::saveMidMoveAtTheCountLimit() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    SavedPosition start = f.position();
-    start.moveCount = 32766;
-    f.writeFile(u"tarvu.bku"_s, formatPosition(start).toUtf8());
-    QVERIFY(s.restorePosition().done);
-    for (const GameKey key : {GameKey::Right, GameKey::Left}) {
-        QCOMPARE(s.press(key).kind, Key::Moved);
-        // The move is counted as soon as it is made.
-        QCOMPARE(int(s.moveCount()), 32767);
-        QVERIFY(s.savePosition().done);
-        const Result<SavedPosition> r = readPositionFile(f.path(u"tarvu.bku"_s));
-        QVERIFY(r.ok());
-        QCOMPARE(int(r.value.moveCount), 32767);
-        (void)s.moveShown();
-        QCOMPARE(int(s.moveCount()), 32767);
-    }
-    QCOMPARE(s.board().characterCell(), start.characterCell);
-    QVERIFY(s.moveLog().isEmpty());
+    SessionDriver d{*m_f, {}};
+    cases::saveMidMoveAtTheCountLimit(d);
 }
 
 void TestSession::failedSave_data() {
-    QTest::addColumn<bool>("esc");
-    QTest::addColumn<bool>("folderUnderFile");
-    QTest::newRow("menu, tarvu.bku is a folder") << false << false;
-    QTest::newRow("menu, folder path under a file") << false << true;
-    QTest::newRow("Esc, tarvu.bku is a folder") << true << false;
-    QTest::newRow("Esc, folder path under a file") << true << true;
+    cases::failedSaveRows();
 }
 
-// Failures that hold for root as well as for a user.
 void TestSession::failedSave() {
-    SessionFixture& f = *m_f;
-    QFETCH(bool, esc);
-    QFETCH(bool, folderUnderFile);
-    if (folderUnderFile) {
-        // A game over a program folder that then makes way for a plain file of its name.
-        QVERIFY(QDir(f.dir.path()).mkdir(u"game"_s));
-        QVERIFY(QFile::copy(f.path(u"tarvu.dat"_s), f.path(u"game/tarvu.dat"_s)));
-        f.start(f.path(u"game"_s));
-        f.store.writes.clear();
-        QVERIFY(f.play(u"RR"_s));
-        QVERIFY(QDir(f.dir.path()).rename(u"game"_s, u"game.moved"_s));
-        f.writeFile(u"game"_s, "x");
-        QVERIFY(QFileInfo(f.path(u"game"_s)).isFile());
-    } else {
-        QVERIFY(f.play(u"RR"_s));
-        QVERIFY(QDir(f.dir.path()).mkdir(u"tarvu.bku"_s));
-    }
-    Session& s = *f.session;
-    const Outcome o = esc ? s.exitForResume() : s.savePosition();
-    QVERIFY(!o.done); // the program must stay
-    QCOMPARE(o.messages.size(), std::size_t(1));
-    QCOMPARE(o.messages[0].kind, Kind::Error);
-    QVERIFY(o.messages[0].text.contains(u"tarvu.bku"_s));
-    // The position comes first at Esc too: with no position saved, no resume is asked for.
-    QVERIFY(f.store.writes.empty());
-    if (!folderUnderFile)
-        QVERIFY(QFileInfo(f.path(u"tarvu.bku"_s)).isDir());
-    QVERIFY(f.play(u"R"_s));
-    QCOMPARE(s.moveLog().letters(), u"RRR"_s);
+    SessionDriver d{*m_f, {}};
+    cases::failedSave(d);
 }
 
-// The store does not take the resume flag: the next start would not resume, so the Esc exit is
-// not done and says so, as for a position it cannot save.
 void TestSession::escWithAFailingStore() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(u"RR"_s));
-    f.store.writable = false;
-    f.store.writes.clear();
-    const int writesBefore = f.store.writeCount;
-    QCOMPARE(s.press(GameKey::Escape).kind, Key::Exit);
-    const Outcome o = s.exitForResume();
-    QVERIFY(!o.done);
-    QCOMPARE(o.messages.size(), std::size_t(1));
-    QCOMPARE(o.messages[0].kind, Kind::Error);
-    QVERIFY(o.messages[0].text.contains(f.store.location()));
-    QVERIFY(o.messages[0].text.contains(f.store.failure)); // and why
-    // The folder is listed with the flag in one write, and both are taken back in another, so
-    // that no later write of the store leaves a resume pending. The list holds each folder
-    // percent-encoded (a Windows drive's colon too).
-    QCOMPARE(f.store.writeCount - writesBefore, 2);
-    const QString listed = QString::fromLatin1(QUrl::toPercentEncoding(s.resumeFolder(), "/"));
-    QCOMPARE(f.store.writes,
-             (std::vector<QString>{kResumeFolders + u'=' + listed, kResumeFlag + u"=1"_s,
-                                   kResumeFolders + u'=', kResumeFlag + u"=0"_s}));
-    QVERIFY(f.play(u"R"_s));
-    QCOMPARE(s.moveLog().letters(), u"RRR"_s);
-    // Once the store takes writes again, the exit is done as ever.
-    f.store.writable = true;
-    QVERIFY(s.exitForResume().done);
+    SessionDriver d{*m_f, {}};
+    cases::escWithAFailingStore(d);
 }
 
 // ---- Esc and the resume at the next start -------------------------------------------------------
 
 void TestSession::escIgnoredDuringMoveThenSavesAndEnds() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(u"RRR"_s));
-    QCOMPARE(s.press(GameKey::Down).kind, Key::Moved);
-    QCOMPARE(s.press(GameKey::Escape).kind, Key::Ignored); // dropped while the move is shown
-    QVERIFY(f.store.writes.empty());
-    QVERIFY(!QFile::exists(f.path(u"tarvu.bku"_s)));
-    (void)s.moveShown();
-
-    QCOMPARE(s.press(GameKey::Escape).kind, Key::Exit);
-    const Outcome o = s.exitForResume();
-    QVERIFY(o.done);
-    QVERIFY(o.messages.empty());
-    QCOMPARE(f.store.values.value(kResumeFlag), u"1"_s);
-    const Result<SavedPosition> r = readPositionFile(f.path(u"tarvu.bku"_s));
-    QVERIFY(r.ok());
-    QCOMPARE(describe(r.value), describe(f.position()));
-    QCOMPARE(r.value.log.letters(), u"RRRD"_s);
+    SessionDriver d{*m_f, {}};
+    cases::escIgnoredDuringMoveThenSavesAndEnds(d);
 }
 
-// A stage file that cannot be read leaves no board; the Esc exit and the save then keep the
-// position saved earlier instead of replacing it with an empty board.
 void TestSession::noBoardKeepsSavedPosition() {
-    SessionFixture& f = *m_f;
-    QVERIFY(f.play(u"RR"_s));
-    QVERIFY(f.session->savePosition().done);
-    const QByteArray saved = f.readFile(u"tarvu.bku"_s);
-    f.writeFile(u"tarvu.dat"_s, "1,2,3\r\n");
-    Session& s = f.start();
-    QVERIFY(!s.board().hasBoard());
-    QCOMPARE(f.messages.size(), std::size_t(1)); // the stage file's error
-    QCOMPARE(f.messages[0].kind, Kind::Error);
-    QVERIFY(s.savePosition().messages.empty());
-    QVERIFY(s.exitForResume().messages.empty());
-    QVERIFY(!f.store.values.contains(kResumeFlag)); // no resume of a position never left
-    QCOMPARE(f.readFile(u"tarvu.bku"_s), saved);
-    QVERIFY(s.restorePosition().done); // and it can still be brought back
-    QCOMPARE(s.moveLog().letters(), u"RR"_s);
-    QVERIFY(s.board().hasBoard());
+    SessionDriver d{*m_f, {}};
+    cases::noBoardKeepsSavedPosition(d);
 }
 
 void TestSession::escDuringReplayCutsLogAndResumes() {
-    SessionFixture& f = *m_f;
-    QVERIFY(f.play(u"RRRDD"_s));
-    QVERIFY(f.session->startReplay().done);
-    for (int i = 0; i < 3; ++i) {
-        QCOMPARE(f.session->replayTick().kind, Step::Issued);
-        (void)f.session->moveShown();
-    }
-    QCOMPARE(f.session->press(GameKey::Escape).kind, Key::Exit);
-    QVERIFY(f.session->exitForResume().done);
-    QCOMPARE(f.session->moveLog().letters(), u"RRR"_s);
-    const Result<SavedPosition> r = readPositionFile(f.path(u"tarvu.bku"_s));
-    QVERIFY(r.ok());
-    QCOMPARE(r.value.log.letters(), u"RRR"_s);
-    QCOMPARE(r.value.moveCount, std::int16_t(3)); // the moves replayed
-    QCOMPARE(r.value.characterCell, std::int16_t(3));
-    const SavedPosition played = f.position();
-    QCOMPARE(describe(r.value), describe(played));
-
-    // The next start resumes it, and its log leads to it from the stage's start.
-    Session& s = f.start();
-    QCOMPARE(describe(f.position()), describe(played));
-    QVERIFY(!s.replaying());
-    QVERIFY(s.startReplay().done);
-    f.runReplay();
-    QCOMPARE(describe(f.position()), describe(played));
+    SessionDriver d{*m_f, {}};
+    cases::escDuringReplayCutsLogAndResumes(d);
 }
 
 void TestSession::resumeFlagAcrossStarts() {
-    SessionFixture& f = *m_f;
-    // The position is on stage 2; a normal start would open stage 1.
-    f.goToStage(2);
-    QVERIFY(f.play(u"RU"_s));
-    const SavedPosition played = f.position();
-    QCOMPARE(f.session->press(GameKey::Escape).kind, Key::Exit);
-    QVERIFY(f.session->exitForResume().done);
-    QCOMPARE(f.store.values.value(kResumeFlag), u"1"_s);
-
-    f.store.writes.clear();
-    Session& s = f.start();
-    QCOMPARE(describe(f.position()), describe(played));
-    QCOMPARE(s.stage(), 2);
-    QCOMPARE(s.moveCount(), std::int16_t(2));
-    QCOMPARE(f.store.values.value(kResumeFlag), u"0"_s);
-    QCOMPARE(f.store.writes.back(), kResumeFlag + u"=0"_s);
-    QVERIFY(f.messages.empty());
-    QVERIFY(f.play(u"D"_s));
-    QCOMPARE(s.moveLog().letters(), u"R"_s);
-
-    // The flag has been acted on: the third start is a normal one.
-    Session& third = f.start();
-    QCOMPARE(third.stage(), 1);
-    QCOMPARE(third.moveCount(), std::int16_t(0));
-    QCOMPARE(third.board().characterCell(), 0);
-    QVERIFY(f.messages.empty());
+    SessionDriver d{*m_f, {}};
+    cases::resumeFlagAcrossStarts(d);
 }
 
 void TestSession::resumeFlagValues_data() {
@@ -515,132 +324,34 @@ void TestSession::resumeFlagValues() {
 }
 
 void TestSession::resumeFlagWithoutUsableFile_data() {
-    QTest::addColumn<QByteArray>("file"); // empty: no file at all
-    QTest::addColumn<Message::Kind>("kind");
-    QTest::newRow("no file") << QByteArray() << Kind::Confirmation;
-    QTest::newRow("damaged file") << QByteArray("1,2,3\r\n") << Kind::Error;
+    cases::resumeFlagWithoutUsableFileRows();
 }
 
 void TestSession::resumeFlagWithoutUsableFile() {
-    SessionFixture& f = *m_f;
-    QFETCH(QByteArray, file);
-    QFETCH(Message::Kind, kind);
-    if (!file.isEmpty())
-        f.writeFile(u"tarvu.bku"_s, file);
-    f.store.values.insert(kResumeFlag, u"1"_s);
-    Session& s = f.start();
-    QCOMPARE(f.messages.size(), std::size_t(1));
-    QCOMPARE(f.messages[0].kind, kind);
-    if (file.isEmpty())
-        QCOMPARE(f.messages[0].text, kNeverSaved);
-    QCOMPARE(f.store.values.value(kResumeFlag), u"0"_s);
-    // The normal start stage is on the board and can be played.
-    QCOMPARE(s.stage(), 1);
-    QVERIFY(s.board().hasBoard());
-    QVERIFY(f.play(u"R"_s));
-
-    f.start();
-    QVERIFY(f.messages.empty()); // said once only
+    SessionDriver d{*m_f, {}};
+    cases::resumeFlagWithoutUsableFile(d);
 }
 
 // ---- replay -----------------------------------------------------------------------------------
 
 void TestSession::replayClearedLog() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(kSolution1));
-    QCOMPARE(s.board().characterCell(), kOutside);
-    const SavedPosition played = f.position();
-
-    const Outcome o = s.startReplay();
-    QVERIFY(o.done);
-    QVERIFY(o.messages.empty()); // no question, even with moves made
-    QVERIFY(s.replaying());
-    QCOMPARE(s.moveLog().letters(), kSolution1);
-    QCOMPARE(s.moveCount(), std::int16_t(0));
-    QCOMPARE(s.board().characterCell(), 0);
-
-    // A tick while a move is being shown waits; the letter comes with the next one.
-    QCOMPARE(s.replayTick().kind, Step::Issued);
-    QCOMPARE(s.replayTick().kind, Step::Waiting);
-    QCOMPARE(s.replayedMoves(), qsizetype(1));
-    (void)s.moveShown();
-    f.runReplay();
-
-    // The replay's exit move finishes no run: the replay ends instead.
-    QVERIFY(!s.replaying());
-    QCOMPARE(s.moveCount(), std::int16_t(kSolution1.size()));
-    QCOMPARE(describe(f.position()), describe(played));
+    SessionDriver d{*m_f, {}};
+    cases::replayClearedLog(d);
 }
 
 void TestSession::replayStartIgnoredAndKeysDropped() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    // An empty log: nothing starts.
-    QVERIFY(!s.startReplay().done);
-    QVERIFY(!s.replaying());
-
-    QVERIFY(f.play(u"RRR"_s));
-    QVERIFY(s.startReplay().done);
-    for (int i = 0; i < 2; ++i) {
-        QCOMPARE(s.replayTick().kind, Step::Issued);
-        (void)s.moveShown();
-    }
-    const QString running = f.state();
-    const Outcome again = s.startReplay(); // ignored while one runs
-    QVERIFY(!again.done);
-    QVERIFY(again.messages.empty());
-    // Arrow keys are dropped silently.
-    QCOMPARE(s.press(GameKey::Right).kind, Key::Ignored);
-    QCOMPARE(s.press(GameKey::Up).kind, Key::Ignored);
-    QCOMPARE(f.state(), running);
-
-    // The last letter's move: the replay runs until that move has been shown, so a start is
-    // still ignored, and the replay ends with the report of the move shown.
-    QCOMPARE(s.replayTick().kind, Step::Issued);
-    const QString lastMove = f.state();
-    QVERIFY(!s.startReplay().done);
-    QCOMPARE(f.state(), lastMove);
-    QVERIFY(s.replaying());
-    QVERIFY(s.moveShown().replayEnded);
-    QVERIFY(!s.replaying());
-    QCOMPARE(s.moveLog().letters(), u"RRR"_s);
+    SessionDriver d{*m_f, {}};
+    cases::replayStartIgnoredAndKeysDropped(d);
 }
 
 void TestSession::stopDuringMoveKeepsItsLetter() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(u"RRRDD"_s));
-    QVERIFY(s.startReplay().done);
-    QCOMPARE(s.replayTick().kind, Step::Issued);
-    (void)s.moveShown();
-    QCOMPARE(s.replayTick().kind, Step::Issued); // the second R sets going
-    QVERIFY(s.stopReplay());
-    QVERIFY(!s.replaying());
-    QCOMPARE(s.moveLog().letters(), u"RR"_s);
-    (void)s.moveShown(); // the move completes normally
-    QCOMPARE(s.board().characterCell(), 2);
-    QCOMPARE(s.moveCount(), std::int16_t(2));
-    QCOMPARE(s.replayTick().kind, Step::Ended); // a late tick of the stopped timer issues nothing
-    QVERIFY(!s.showingMove());
-    QVERIFY(f.play(u"R"_s));
-    QCOMPARE(s.moveLog().letters(), u"RRR"_s);
+    SessionDriver d{*m_f, {}};
+    cases::stopDuringMoveKeepsItsLetter(d);
 }
 
 void TestSession::stopWhenIdleChangesNothing() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(u"RRRD"_s));
-    const QString before = f.state();
-    QVERIFY(!s.stopReplay());
-    QCOMPARE(f.state(), before);
-    // Also right after a replay has ended by itself.
-    QVERIFY(s.startReplay().done);
-    f.runReplay();
-    const QString replayed = f.state();
-    QVERIFY(!s.stopReplay());
-    QCOMPARE(f.state(), replayed);
-    QCOMPARE(s.moveLog().letters(), u"RRRD"_s);
+    SessionDriver d{*m_f, {}};
+    cases::stopWhenIdleChangesNothing(d);
 }
 
 void TestSession::replayEndedOnBoardThenMovesExtendLog() {
@@ -660,122 +371,31 @@ void TestSession::replayEndedOnBoardThenMovesExtendLog() {
 }
 
 void TestSession::fromFileStartsFromStageStart() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    f.writeFile(u"tarvu.1"_s, "\"RRRDDDR\"\r\n");
-    // Half played, from a restored position with the slide done.
-    QVERIFY(f.play(u"RRRDD"_s));
-    QVERIFY(s.savePosition().done);
-    QVERIFY(s.retry().done);
-    QVERIFY(s.restorePosition().done);
-    QVERIFY(s.needsClearConfirmation()); // the window asks before it replays
-    const Outcome o = s.replaySolutionFile();
-    QVERIFY(o.done);
-    QVERIFY(o.messages.empty());
-    // The stage's start position, whatever the restored board was.
-    QCOMPARE(s.board().characterCell(), 0);
-    QCOMPARE(s.board().typeAt(7), 6);
-    QCOMPARE(s.board().typeAt(11), 0);
-    QCOMPARE(s.moveCount(), std::int16_t(0));
-    QCOMPARE(s.moveLog().letters(), kSolution1);
-    QVERIFY(s.replaying());
-    f.runReplay();
-    QCOMPARE(s.board().characterCell(), kOutside);
-    QCOMPARE(s.moveCount(), std::int16_t(7));
-    QCOMPARE(s.moveLog().letters(), kSolution1);
-
-    // After the exit no question is asked.
-    QVERIFY(!s.needsClearConfirmation());
-    QVERIFY(s.replaySolutionFile().done);
-    QVERIFY(s.replaying());
+    SessionDriver d{*m_f, {}};
+    cases::fromFileStartsFromStageStart(d);
 }
 
 void TestSession::fromFileMissingOrInvalid_data() {
-    QTest::addColumn<bool>("present");
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("why"); // what the error says is wrong with a present file
-    QTest::newRow("missing") << false << QByteArray() << QString();
-    QTest::newRow("empty sequence") << true << QByteArray("\"\"\r\n") << u"手順がありません"_s;
-    QTest::newRow("empty file") << true << QByteArray() << u"手順がありません"_s;
-    QTest::newRow("letter not a move")
-        << true << QByteArray("\"RRxD\"\r\n") << u"U, D, L, R 以外の文字"_s;
-    QTest::newRow("lower case") << true << QByteArray("\"rrr\"\r\n") << u"U, D, L, R 以外の文字"_s;
+    cases::fromFileMissingOrInvalidRows();
 }
 
 void TestSession::fromFileMissingOrInvalid() {
-    SessionFixture& f = *m_f;
-    QFETCH(bool, present);
-    QFETCH(QByteArray, file);
-    QFETCH(QString, why);
-    if (present)
-        f.writeFile(u"tarvu.1"_s, file);
-    QVERIFY(f.play(u"RRRD"_s));
-    const QString before = f.state();
-    const Outcome o = f.session->replaySolutionFile();
-    QVERIFY(!o.done);
-    QCOMPARE(o.messages.size(), std::size_t(1));
-    QCOMPARE(o.messages[0].kind, Kind::Error);
-    // "Not recorded" only when there is no file; a damaged one is named, with what is wrong.
-    if (present) {
-        const QString& text = o.messages[0].text;
-        QVERIFY2(text.contains(u"「"_s + GameFolder::shown(f.folder().solutionFile(1)) + u"」"_s) &&
-                     text.contains(why),
-                 qPrintable(text));
-    } else {
-        QCOMPARE(o.messages[0].text, kNoSolution);
-    }
-    QCOMPARE(f.state(), before);
+    SessionDriver d{*m_f, {}};
+    cases::fromFileMissingOrInvalid(d);
 }
 
 void TestSession::fromFileIllegalLetterEndsReplay_data() {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("kept");
-    QTest::addColumn<int>("cell");
-    QTest::newRow("off the top edge") << QByteArray("\"RRRUR\"\r\n") << u"RRR"_s << 3;
-    QTest::newRow("right edge, not the exit") << QByteArray("\"RRRR\"\r\n") << u"RRR"_s << 3;
-    QTest::newRow("no road, first letter") << QByteArray("\"DR\"\r\n") << QString() << 0;
-    QTest::newRow("walk onto grass") << QByteArray("\"RRRDDLR\"\r\n") << u"RRRDD"_s << 11;
+    cases::fromFileIllegalLetterEndsReplayRows();
 }
 
-// A hand-edited solution can never put the board into an impossible state: the replay ends
-// before the letter the movement rules refuse, as a stop there would.
 void TestSession::fromFileIllegalLetterEndsReplay() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QFETCH(QByteArray, file);
-    QFETCH(QString, kept);
-    QFETCH(int, cell);
-    f.writeFile(u"tarvu.1"_s, file);
-    QVERIFY(s.replaySolutionFile().done);
-    for (int guard = 0; guard < 1000 && s.replaying(); ++guard) {
-        const Session::ReplayStep step = s.replayTick();
-        if (step.kind == Step::Issued)
-            QVERIFY(!s.moveShown().cleared); // never the finished run
-    }
-    QVERIFY(!s.replaying());
-    QCOMPARE(s.moveLog().letters(), kept);
-    QCOMPARE(s.moveCount(), std::int16_t(kept.size()));
-    QCOMPARE(s.board().characterCell(), cell);
-    QString why;
-    QVERIFY2(s.board().consistent(&why), qPrintable(why));
+    SessionDriver d{*m_f, {}};
+    cases::fromFileIllegalLetterEndsReplay(d);
 }
 
 void TestSession::replayNotStartedOnBadStageFile() {
-    SessionFixture& f = *m_f;
-    Session& s = *f.session;
-    QVERIFY(f.play(u"RR"_s));
-    f.writeFile(u"tarvu.1"_s, "\"RRRDDDR\"\r\n");
-    f.writeFile(u"tarvu.dat"_s, "1,2,3\r\n");
-    const QString before = f.state();
-    const Outcome o = s.startReplay();
-    QVERIFY(!o.done);
-    QCOMPARE(o.messages.size(), std::size_t(1));
-    QCOMPARE(o.messages[0].kind, Kind::Error);
-    QCOMPARE(f.state(), before);
-    const Outcome fromFile = s.replaySolutionFile();
-    QVERIFY(!fromFile.done);
-    QCOMPARE(fromFile.messages.back().kind, Kind::Error);
-    QCOMPARE(f.state(), before);
+    SessionDriver d{*m_f, {}};
+    cases::replayNotStartedOnBadStageFile(d);
 }
 
 QTEST_GUILESS_MAIN(TestSession)

@@ -17,7 +17,7 @@ using namespace tarvu::solve;
 
 Q_DECLARE_METATYPE(tarvu::Stage)
 
-using tarvu::test::makeStage;
+using tarvu::test::board;
 
 class TestSolver : public QObject {
     Q_OBJECT
@@ -35,7 +35,8 @@ private Q_SLOTS:
 void TestSolver::packing() {
     // Cell 15 is not stored: it comes back from the sum of the types, whatever lies there.
     for (int t15 : {0, 1, 5, 11, 12}) {
-        const Stage s = makeStage({12, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 1, 2, 12, t15}, 14);
+        Stage s = board(u"#.┐┌/─│┤├/┴┬┼./└┘@##");
+        s.types[15] = TileType(t15);
         const std::uint64_t cells = cellsOf(s);
         const Key k = pack(cells, s.start);
         QCOMPARE(characterOf(k), 14);
@@ -51,40 +52,28 @@ void TestSolver::optimum_data() {
     QTest::addColumn<int>("walkOnlyMoves");
     QTest::addColumn<int>("explored"); // 0: not checked
 
-    QTest::newRow("straight road: four rights")
-        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 5, 5, 5, 5}, 12) << 4 << 4
-        << 4;
+    QTest::newRow("straight road: four rights") << board(u"####/####/####/@────") << 4 << 4 << 4;
     QTest::newRow("already at the exit: the exit move alone")
-        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 1}, 15) << 1 << 1
-        << 1;
+        << board(u"####/####/####/###@└") << 1 << 1 << 1;
     // Walking right ends on a curve that does not open right; the way is over the top row.
-    QTest::newRow("dead end on the direct way")
-        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 4, 5, 5, 3, 9, 5, 3, 1}, 12) << 6 << 6 << 0;
+    QTest::newRow("dead end on the direct way") << board(u"####/####/┌──┐/@┴─┐└") << 6 << 6 << 0;
     // A gap in the road: the tile slides across it and carries the character.
-    QTest::newRow("slide over the gap")
-        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 5, 0, 5, 5}, 12) << 4 << -1
-        << 4;
+    QTest::newRow("slide over the gap") << board(u"####/####/####/@─.──") << 4 << -1 << 4;
     // The tile in cell 11 slides down into the empty exit cell, but its curve has no right road;
     // the 1 in cell 14 slides right instead: R R D R(slide) R.
     QTest::newRow("exit needs a right road in cell 15")
-        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 5, 5, 10, 3, 12, 12, 1, 0}, 8) << 5 << -1
-        << 0;
+        << board(u"####/####/@──┬┐/##└.") << 5 << -1 << 0;
     // The curve in cell 15 slides up out of the way and the character comes back for the 1:
     // D R U(slide) L D R(slide) R.
     QTest::newRow("move a tile away and come back")
-        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 4, 0, 12, 12, 1, 2}, 10) << 7 << -1
-        << 0;
+        << board(u"####/####/##@┌./##└┘") << 7 << -1 << 0;
     // On grass the character can only slide, and the grass it rides never opens right.
     QTest::newRow("riding grass never gets out")
-        << makeStage({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12}, 15) << -1 << -1 << 16;
+        << board(u"..../..../..../...@#") << -1 << -1 << 16;
     // Two tiles that never connect and no empty cell: nowhere to go.
-    QTest::newRow("no move at all")
-        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 6, 5}, 14) << -1 << -1
-        << 1;
+    QTest::newRow("no move at all") << board(u"####/####/####/##@│─") << -1 << -1 << 1;
     // A 5 at the right edge of cell 11 has no exit there, and nothing can reach cell 15.
-    QTest::newRow("right edge above the exit")
-        << makeStage({12, 12, 12, 12, 12, 12, 12, 12, 5, 5, 5, 5, 12, 12, 12, 12}, 8) << -1 << -1
-        << 4;
+    QTest::newRow("right edge above the exit") << board(u"####/####/@────/####") << -1 << -1 << 4;
 }
 
 void TestSolver::optimum() {
@@ -118,8 +107,8 @@ void TestSolver::limit_data() {
     QTest::addColumn<int>("limit");
     QTest::addColumn<int>("outcome"); // a solve::Outcome
     QTest::addColumn<int>("explored");
-    const Stage grass = makeStage({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12}, 15);
-    const Stage road = makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 5, 5, 5, 5}, 12);
+    const Stage grass = board(u"..../..../..../...@#");
+    const Stage road = board(u"####/####/####/@────");
     const int solved = int(solve::Outcome::Solved), unsolvable = int(solve::Outcome::Unsolvable),
               reached = int(solve::Outcome::LimitReached);
     // Riding grass reaches 16 positions and never gets out; the straight road is out in 4 moves
@@ -168,7 +157,7 @@ void TestSolver::setGrowsAndClears() {
 
     // A solver reused after a large search still finds small optima.
     Solver solver;
-    const Stage big = makeStage({11, 11, 6, 2, 7, 7, 9, 0, 1, 11, 4, 7, 0, 9, 11, 3}, 3);
+    const Stage big = board(u"┼┼│@┘/┤┤┴./└┼┌┤/.┴┼┐");
     Options capped;
     capped.limit = 200000;
     const solve::Result r = solver.solve(big, capped);
@@ -176,16 +165,13 @@ void TestSolver::setGrowsAndClears() {
     // It gives up in the batch that reaches the limit: 16 positions expanded add at most 64.
     QVERIFY2(r.explored >= capped.limit && r.explored < capped.limit + 64,
              QByteArray::number(qulonglong(r.explored)).constData());
-    QCOMPARE(
-        solver.solve(makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 5, 0, 5, 5}, 12))
-            .moves,
-        4);
+    QCOMPARE(solver.solve(board(u"####/####/####/@─.──")).moves, 4);
 }
 
 void TestSolver::writtenSolutionReplaysToTheExit() {
     // Stage 7 of a file: written with the game's writer, read back with its reader, and played
     // through the game's replay tick by tick.
-    const Stage stage = makeStage({12, 12, 0, 12, 12, 12, 12, 12, 12, 0, 11, 0, 0, 11, 2, 7}, 14);
+    const Stage stage = board(u"##.#/####/#.┼./.┼@┘┤");
     Solver solver;
     Options o;
     o.keepPath = true;
@@ -234,7 +220,7 @@ void TestSolver::generatorIsReproducibleAndFiltered() {
     p.minEmpty = 2;
     p.maxEmpty = 3;
     p.types = {1, 2, 3, 4, 5, 6, 12};
-    p.avoid = {makeStage({12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 5, 5, 5, 5}, 12)};
+    p.avoid = {board(u"####/####/####/@────")};
     const auto a = generate(p);
     const auto b = generate(p);
     QCOMPARE(int(a.size()), p.count);

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A program folder in a temporary directory, the scripted platform, the game and its main window,
-// for the headless window tests. The test drives the animation ticks itself: start() stops the
-// timer once start-up has switched it on.
+// The game fixture with the scripted platform and the main window on top, for the headless window
+// tests. The test drives the animation ticks itself: start() stops the timer once start-up has
+// switched it on.
 #include "core/formats/positionfile.h"
-#include "core/session.h"
-#include "support/memorysettingsstore.h"
 #include "support/scriptedplatform.h"
+#include "support/sessionfixture.h"
 #include "ui/boardview.h"
 #include "ui/mainwindow.h"
 
@@ -23,47 +22,27 @@
 
 namespace tarvu::test {
 
-struct GameFixture {
-    QTemporaryDir dir;
+struct GameFixture : SessionFixture {
     ScriptedPlatform platform;
-    // The settings store the game is handed, as main hands it the player's settings file.
-    MemorySettingsStore store;
-    std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> window;
+    // Whether the last start-up left the animation timer running before start() stopped it.
+    bool animationRanAtStart = false;
 
-    QString path(const QString& name) const { return dir.filePath(name); }
-    GameFolder folder() const { return GameFolder(dir.path()); }
-
-    // The stage file: the given lines, each ended by CR LF.
-    void writeStages(const QList<QByteArray>& lines) {
-        QFile f(path(QStringLiteral("tarvu.dat")));
-        if (f.open(QIODevice::WriteOnly))
-            for (const QByteArray& l : lines)
-                f.write(l + "\r\n");
-    }
     // 100 stages, each a straight road along the bottom row: the character starts in cell 12,
     // and four presses of the right arrow leave the board.
-    void writeStraightRoads() {
-        writeStages(QList<QByteArray>(100, "12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12"));
-    }
-    // The stage file that comes with the game.
-    void copyShippedStages() {
-        QFile::copy(qEnvironmentVariable("TARVU_SOURCE_DIR") + QStringLiteral("/data/tarvu.dat"),
-                    path(QStringLiteral("tarvu.dat")));
-    }
-    void writeFile(const QString& name, const QByteArray& bytes) {
-        QFile f(path(name));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
+    void writeStraightRoads() const {
+        writeStages(QList<QByteArray>(100, stageFileLine(straightRoad())));
     }
 
-    // A new game and main window over the folder and the store as they are now, with its
-    // start-up run; the animation timer is stopped so that the test drives the ticks.
-    MainWindow& start() {
+    // A new game and main window over the folder (the fixture's unless another is named) and the
+    // store as they are now, with its start-up run; the animation timer is stopped so that the
+    // test drives the ticks.
+    MainWindow& start(const QString& programFolder = QString()) {
         window.reset();
-        session = std::make_unique<Session>(folder(), store);
+        open(programFolder);
         window = std::make_unique<MainWindow>(*session, platform);
         window->startUp();
+        animationRanAtStart = timer("animationTimer")->isActive();
         timer("animationTimer")->stop();
         return *window;
     }
@@ -97,19 +76,16 @@ struct GameFixture {
         key(k);
         tick(BoardView::kTicksPerMove);
     }
-    BoardView* view() const { return child<BoardView>("board"); }
+    [[nodiscard]] BoardView* view() const { return child<BoardView>("board"); }
     // The window is still showing a move: keys and replay letters wait for its tenth tick.
-    bool moving() const { return view()->showingMove(); }
+    [[nodiscard]] bool moving() const { return view()->showingMove(); }
     // How many of the ticks of the move being shown have run, 0..9.
-    int ticksShown() const { return view()->ticksShown(); }
+    [[nodiscard]] int ticksShown() const { return view()->ticksShown(); }
 };
 
 // The board of writeStraightRoads(): grass, with a road along the bottom row.
 inline CellTypes straightRoadCells() {
-    CellTypes types{};
-    for (int cell = 0; cell < kCellCount; ++cell)
-        types[std::size_t(cell)] = cell >= 12 ? TileType(5) : kGrass;
-    return types;
+    return straightRoad().types;
 }
 
 // 100 straight-road stages and the main window over them, shown, with the ticks driven by hand.

@@ -17,8 +17,7 @@ namespace {
 
 // An empty cell above the start on a road along the bottom row: up and down slide, the rights
 // walk to the exit, up from the second cell finds grass and left from the start the edge.
-const Stage kSlideAndWalk =
-    makeStage({12, 12, 12, 12, 12, 12, 12, 12, 0, 12, 12, 12, 5, 5, 5, 5}, 12);
+const Stage kSlideAndWalk = board(u"####/####/.###/@────");
 
 PlayField fieldOf(const Stage& stage, int character) {
     PlayField f;
@@ -49,7 +48,7 @@ void TestBoardAccessible::cellNames_data() {
     QTest::addColumn<int>("character");
     QTest::addColumn<int>("cell");
     QTest::addColumn<QString>("name");
-    const Stage all = makeStage({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 12, 12, 5}, 0);
+    const Stage all = board(u"@└┘┐┌/─│┤├/┴┬┼#/.##─");
     const QStringList japanese = {"上と右をつなぐ道",
                                   "上と左をつなぐ道",
                                   "左と下をつなぐ道",

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main window driven headless: keys reach the handler, moves animate tick by tick, and the
 // pictures stand where the board says.
+#include "support/boards.h"
 #include "support/gamefixture.h"
 #include "ui/boardview.h"
 #include "ui/fonts.h"
@@ -55,8 +56,7 @@ private:
 void TestMainWindow::init() {
     m_fx = std::make_unique<test::GameFixture>();
     // Stage 1: straight road; stage 2: a grass tile in cell 5 above an empty cell 9.
-    m_fx->writeStages({"12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12",
-                       "12,12,12,12,12,12,12,12,12,0,12,12,5,5,5,5,5"});
+    m_fx->writeStages({test::straightRoad(), test::board(u"####/#@###/#.##/────")});
     m_fx->start();
     m_fx->window->show();
 }
@@ -255,7 +255,7 @@ void TestMainWindow::exitMoveLeavesCharacterOutside() {
 }
 
 void TestMainWindow::badStageFileKeepsBoard() {
-    m_fx->writeStages({"12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12", "12,12,oops"});
+    m_fx->writeStages({test::stageFileLine(test::straightRoad()), "12,12,oops"});
     m_fx->key(Qt::Key_Right);
     finishMove();
     m_fx->trigger("nextStage"); // Yes to the clear confirmation, then the load fails

@@ -76,7 +76,7 @@ void TestMergeButtons::merge(const char* button, const QString& answer) {
 void TestMergeButtons::init() {
     m_fx = std::make_unique<test::GameFixture>();
     m_src = std::make_unique<QTemporaryDir>();
-    m_fx->writeStages({"12,12,12,12,12,12,12,12,12,12,12,12,5,5,5,5,12"});
+    m_fx->writeStages({test::straightRoad()});
 }
 
 void TestMergeButtons::cleanup() {

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 // What the main window makes of the saved position, the Esc exit with its resume at the next
 // start, and the two replays: its keys, commands and timer ticks driven headless, and checked for
-// the boxes, pictures, labels and timers they give. What the game itself does with them (the
-// files, the store, the counts and logs) is tested in tests/core/tst_session.cpp.
+// the boxes, pictures, labels and timers they give. The behaviours are written once in
+// support/savedpositioncases.h and run here through the window driver below, as
+// tests/core/tst_session.cpp runs them through the game alone; only what the window alone does
+// (the question it asks and the answer No) is written here.
 #include "core/formats/positionfile.h"
 #include "support/gamefixture.h"
+#include "support/savedpositioncases.h"
 #include "ui/boardview.h"
 #include "ui/fonts.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -21,17 +22,8 @@ using tarvu::test::GameFixture;
 
 namespace {
 
-// Stage 1: along the top row, down the right column; the tile in cell 7 slides down into the
-// empty cell 11 on the way. "RRRDDDR" clears it: walks, one slide, a walk and the exit.
-const QByteArray kStage1 = "5,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1,0";
-// Stage 2: a straight road along the bottom row below an empty cell 9.
-const QByteArray kStage2 = "12,12,12,12,12,12,12,12,12,0,12,12,5,5,5,5,12";
-const QString kSolution1 = QStringLiteral("RRRDDDR");
-
-const QString kResumeFlag = QStringLiteral("Panic/taihenda");
-const QString kResumeFolders = QStringLiteral("Panic/Folders");
-const QString kNeverSaved = QStringLiteral("記録されたことがありません");
-const QString kNoSolution = QStringLiteral("指定の面の手順は記録されていません。");
+using namespace tarvu::test::savedposition;
+namespace cases = tarvu::test::savedposition;
 
 Qt::Key keyOf(QChar letter) {
     switch (letter.unicode()) {
@@ -44,10 +36,6 @@ Qt::Key keyOf(QChar letter) {
     default:
         return Qt::Key_Right;
     }
-}
-
-const PlayField& board(const GameFixture& f) {
-    return f.session->board();
 }
 
 // A move has just been made: none of the ticks that show it has run yet.
@@ -131,20 +119,194 @@ QString stateOf(const GameFixture& f) {
     return s.join(u'\n');
 }
 
-// The board, the counts and the log as they stand.
-SavedPosition positionOnBoard(const GameFixture& f) {
-    SavedPosition p;
-    p.stage = f.session->stage();
-    p.moveCount = f.session->moveCount();
-    p.types = board(f).cellTypes();
-    p.characterCell = std::int16_t(board(f).characterCell());
-    p.log = f.session->moveLog();
-    return p;
+// A program start over the program folder (the fixture's unless another is named) and the shared
+// settings store, shown. Returns whether start-up left the animation timer running; it is
+// stopped then, so that the test drives the ticks.
+bool startShown(GameFixture& f, const QString& folder = QString()) {
+    f.start(folder);
+    f.window->show();
+    return f.animationRanAtStart;
 }
 
-QString describe(const SavedPosition& p) {
-    return formatPosition(p);
-}
+// The main window driven by keys, menu commands and timer ticks, for the bodies of
+// savedpositioncases.h. What a command did is read from the boxes it showed; a box that is not
+// one of the two kinds these commands show fails the test.
+struct WindowDriver {
+    GameFixture& f;
+    Said said;
+
+    [[nodiscard]] GameFixture& fixture() const { return f; }
+    // Play drives the ticks by hand.
+    void play(const QString& letters) const {
+        f.timer("animationTimer")->stop();
+        playKeys(f, letters);
+    }
+    void goToStage(int stage) const { ::goToStage(f, stage); }
+    void restore() { command("restorePosition"); }
+    void save() { command("savePosition"); }
+    void startReplay() { command("startReplay"); }
+    void stopReplay() { command("stopReplay"); }
+    // The window asks before it clears a stage with moves made, and the test answers Yes; while
+    // a replay runs the command is dropped and asks nothing.
+    void replayFromFile() {
+        const bool asks = f.session->needsClearConfirmation() && !f.session->replaying();
+        std::size_t from = f.platform.messages.size();
+        f.trigger("replaySolutionFile");
+        if (asks) {
+            QVERIFY(f.platform.messages.size() > from);
+            const test::ScriptedPlatform::Message& question = f.platform.messages[from];
+            QVERIFY(question.yesNo);
+            QCOMPARE(question.text, kClearQuestion);
+            QCOMPARE(question.title, boxTitle(Message::Kind::Confirmation));
+            ++from;
+        }
+        collect(from);
+    }
+    // The Esc exit is done when the program ends.
+    void esc() {
+        const std::size_t from = f.platform.messages.size();
+        const int ends = f.platform.endCalls;
+        f.key(Qt::Key_Escape);
+        collect(from);
+        said.done = f.platform.endCalls > ends;
+    }
+    void restart(const QString& programFolder = QString()) {
+        f.window.reset();
+        const std::size_t from = f.platform.messages.size();
+        startShown(f, programFolder);
+        collect(from);
+    }
+    // The key and the first ticks of its move.
+    void beginMove(QChar letter, int ticks) const {
+        f.key(keyOf(letter));
+        QVERIFY(moveJustStarted(f));
+        f.tick(ticks);
+    }
+    void pressDropped(QChar letter) const {
+        f.key(keyOf(letter));
+        QVERIFY(!f.moving());
+        QVERIFY(f.platform.soundsPlayed.empty());
+    }
+    // The ticks find nothing left to do.
+    void lateMoveShown() const { f.tick(BoardView::kTicksPerMove); }
+    void retry() const { f.trigger("retry"); }
+    void finishMove() const { ::finishMove(f); }
+    void replayStep() const {
+        replayTick(f);
+        QVERIFY(moveJustStarted(f));
+        ::finishMove(f);
+    }
+    // The replay tick and the first ticks of its move.
+    void beginReplayedMove(int ticks) const {
+        replayTick(f);
+        QVERIFY(moveJustStarted(f));
+        f.tick(ticks);
+    }
+    void replayTickWhileMoving() const {
+        QVERIFY(f.moving());
+        replayTick(f);
+    }
+    // The marker goes with the last move's tenth tick.
+    void finishLastReplayedMove() const {
+        QVERIFY(f.moving());
+        f.tick(BoardView::kTicksPerMove - 1 - f.ticksShown());
+        QVERIFY(!f.label("replayMarker")->isHidden());
+        f.tick();
+    }
+    void lateReplayTick() const { replayTick(f); }
+    void runReplay() const { ::runReplay(f); }
+    [[nodiscard]] QString state() const { return stateOf(f); }
+    void checkReplayOff() const {
+        QVERIFY(f.label("replayMarker")->isHidden());
+        QVERIFY(!f.timer("replayTimer")->isActive());
+    }
+    void checkBoardShown() const {
+        QVERIFY(f.board().hasBoard());
+        QCOMPARE(f.label("stageNumber")->text(), numberForm(f.session->stage()));
+        QVERIFY(!f.label("character")->isHidden());
+    }
+    void checkQuiet() const {
+        QVERIFY(f.platform.soundsPlayed.empty());
+        QVERIFY(f.platform.modalTitles.empty());
+    }
+    void checkNoMove() const {
+        QVERIFY(!f.moving());
+        QVERIFY(!f.session->showingMove());
+    }
+    void checkBoardHidden() const { QVERIFY(f.label("character")->isHidden()); }
+    // Tiles by cell: picture i lies in cell i, shows the cell's tile, and is shown exactly when
+    // the cell holds a tile. The character is drawn in its cell, or below the board once it has
+    // left.
+    void checkDrawn() const {
+        const PlayField& b = f.board();
+        for (int i = 0; i < kCellCount; ++i) {
+            const int type = b.typeAt(i);
+            QCOMPARE(tilePicture(f, i)->pos(), BoardView::cellOrigin(i));
+            QCOMPARE(tilePicture(f, i)->isHidden(), type == 0);
+            if (type != 0)
+                QCOMPARE(test::shown(tilePicture(f, i)),
+                         QImage(u":/bitmap/%1.png"_s.arg(100 + type))
+                             .convertToFormat(QImage::Format_ARGB32));
+        }
+        QVERIFY(!f.label("character")->isHidden());
+        QCOMPARE(f.label("character")->pos(), BoardView::characterPosition(b.characterCell()));
+        if (b.characterCell() == kOutside)
+            QCOMPARE(f.label("character")->pos(), QPoint(38, 278));
+    }
+    // The exit move leaves the character beyond the right side of cell 15.
+    void checkCharacterWalkedOut() const {
+        QCOMPARE(f.label("character")->pos(), QPoint(278, 218));
+    }
+    void checkReplayOn() const {
+        QVERIFY(!f.label("replayMarker")->isHidden());
+        QCOMPARE(f.label("replayMarker")->text(), QStringLiteral("再現モード"));
+        QVERIFY(f.timer("replayTimer")->isActive());
+        QCOMPARE(f.timer("replayTimer")->interval(), 1200);
+    }
+    void checkCountShownAtFirstTick(int before) const {
+        QCOMPARE(f.label("moveCount")->text(), numberForm(before));
+        f.tick();
+        QCOMPARE(f.label("moveCount")->text(), numberForm(f.session->moveCount()));
+    }
+    void forgetWhatWasShown() const {
+        f.platform.modalTitles.clear();
+        f.platform.messages.clear();
+        f.platform.soundsPlayed.clear();
+    }
+    void checkCounters() const {
+        QCOMPARE(f.label("stageNumber")->text(), numberForm(f.session->stage()));
+        QCOMPARE(f.label("moveCount")->text(), numberForm(f.session->moveCount()));
+    }
+    void checkStartedMoving() const { QVERIFY(f.animationRanAtStart); }
+    void keepTimersRunning() const { f.timer("animationTimer")->start(); }
+    void checkStaysOpen() const {
+        QCOMPARE(f.platform.endCalls, 0);
+        QVERIFY(f.timer("animationTimer")->isActive());
+    }
+    void checkEnded() const {
+        QCOMPARE(f.platform.endCalls, 1);
+        QVERIFY(!f.timer("animationTimer")->isActive());
+    }
+
+    void command(const char* action) {
+        const std::size_t from = f.platform.messages.size();
+        f.trigger(action);
+        collect(from);
+    }
+    // The boxes shown since `from`, as messages of their kind.
+    void collect(std::size_t from) {
+        said = {};
+        for (std::size_t i = from; i < f.platform.messages.size(); ++i) {
+            const test::ScriptedPlatform::Message& box = f.platform.messages[i];
+            QVERIFY2(!box.yesNo, qPrintable(box.text));
+            const Message::Kind kind = box.title == boxTitle(Message::Kind::Error)
+                                           ? Message::Kind::Error
+                                           : Message::Kind::Confirmation;
+            QCOMPARE(box.title, boxTitle(kind));
+            said.messages.push_back({kind, box.text});
+        }
+    }
+};
 
 } // namespace
 
@@ -190,41 +352,20 @@ private:
     // shared settings store, shown. Returns whether start-up left the animation timer running;
     // it is stopped then, so that the test drives the ticks.
     bool start(const QString& folder = QString());
-    [[nodiscard]] QString path(const QString& name) const { return m_f->path(name); }
-    void writeFile(const QString& name, const QByteArray& bytes);
-    [[nodiscard]] QByteArray readFile(const QString& name) const;
+    void writeFile(const QString& name, const QByteArray& bytes) const {
+        m_f->writeFile(name, bytes);
+    }
 
     std::unique_ptr<GameFixture> m_f;
 };
 
-void TestSavedPosition::writeFile(const QString& name, const QByteArray& bytes) {
-    QFile f(path(name));
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray TestSavedPosition::readFile(const QString& name) const {
-    QFile f(path(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool TestSavedPosition::start(const QString& folder) {
-    GameFixture& f = *m_f;
-    f.window.reset();
-    f.session =
-        std::make_unique<Session>(GameFolder(folder.isEmpty() ? f.dir.path() : folder), f.store);
-    f.window = std::make_unique<MainWindow>(*f.session, f.platform);
-    f.window->startUp();
-    f.window->show();
-    QTimer* animation = f.timer("animationTimer");
-    const bool running = animation->isActive();
-    animation->stop();
-    return running;
+    return startShown(*m_f, folder);
 }
 
 void TestSavedPosition::init() {
     m_f = std::make_unique<GameFixture>();
-    m_f->writeStages({kStage1, kStage2});
+    m_f->writeStages({stage1(), stage2()});
     QVERIFY(start());
     m_f->store.writes.clear();
 }
@@ -236,531 +377,117 @@ void TestSavedPosition::cleanup() {
 // ---- save and restore -------------------------------------------------------------------------
 
 void TestSavedPosition::roundTrip_data() {
-    QTest::addColumn<int>("stage");
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QByteArray>("file");
-    QTest::newRow("start") << 1 << QString() << QByteArray();
-    // The slide leaves the tile of cell 7 in cell 11 and cell 7 empty; the cancelled pair
-    // counts in the move count but not in the log.
-    QTest::newRow("after a slide") << 1 << QStringLiteral("RRRDUDD") << QByteArray();
-    QTest::newRow("stage 2, slid up") << 2 << QStringLiteral("RU") << QByteArray();
-    QTest::newRow("cleared") << 1 << kSolution1
-                             << QByteArray("1,7,5,5,5,3,12,12,12,0,12,12,12,6,12,12,12,1,16\r\n"
-                                           "\"RRRDDDR\"\r\n");
+    cases::roundTripRows();
 }
 
 void TestSavedPosition::roundTrip() {
-    GameFixture& f = *m_f;
-    QFETCH(int, stage);
-    QFETCH(QString, keys);
-    QFETCH(QByteArray, file);
-    goToStage(f, stage);
-    playKeys(f, keys);
-    f.platform.modalTitles.clear();
-    const SavedPosition before = positionOnBoard(f);
-
-    f.trigger("savePosition");
-    QVERIFY(f.platform.messages.empty()); // a save says nothing
-    if (!file.isEmpty())
-        QCOMPARE(readFile(QStringLiteral("tarvu.bku")), file);
-
-    // Another stage in between, then back.
-    goToStage(f, stage == 1 ? 2 : 1);
-    f.trigger("restorePosition");
-    QVERIFY(f.platform.messages.empty());
-    QCOMPARE(describe(positionOnBoard(f)), describe(before));
-    QCOMPARE(f.label("stageNumber")->text(), numberForm(stage));
-    QCOMPARE(f.label("moveCount")->text(), numberForm(before.moveCount));
-    // Tiles by cell: picture i lies in cell i, shows the cell's tile, and is shown exactly when
-    // the cell holds a tile.
-    for (int i = 0; i < kCellCount; ++i) {
-        const int type = before.types[std::size_t(i)];
-        QCOMPARE(tilePicture(f, i)->pos(), BoardView::cellOrigin(i));
-        QCOMPARE(tilePicture(f, i)->isHidden(), type == 0);
-        if (type != 0)
-            QCOMPARE(test::shown(tilePicture(f, i)), QImage(u":/bitmap/%1.png"_s.arg(100 + type))
-                                                         .convertToFormat(QImage::Format_ARGB32));
-    }
-    QVERIFY(!f.label("character")->isHidden());
-    QCOMPARE(f.label("character")->pos(), BoardView::characterPosition(before.characterCell));
-    QString why;
-    QVERIFY2(board(f).consistent(&why), qPrintable(why));
-
-    if (before.characterCell == kOutside) {
-        QCOMPARE(f.label("character")->pos(), QPoint(38, 278));
-        f.key(Qt::Key_Left); // off the board: keys are dropped until a stage is loaded
-        QVERIFY(!f.moving());
-        QVERIFY(f.platform.soundsPlayed.empty());
-    } else if (!keys.isEmpty()) {
-        // Play goes on from the restored position with its log.
-        const QChar back = keys.back() == u'D' ? u'U' : keys.back() == u'U' ? u'D' : u'L';
-        playKeys(f, QString(back));
-        QCOMPARE(f.session->moveLog().letters(), before.log.letters().chopped(1));
-    }
+    WindowDriver d{*m_f, {}};
+    cases::roundTrip(d);
 }
 
 void TestSavedPosition::restoreMissingFile() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RR"));
-    const QString before = stateOf(f);
-    f.trigger("restorePosition");
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].text, kNeverSaved);
-    QCOMPARE(f.platform.messages[0].title, QStringLiteral("確　認"));
-    QVERIFY(!f.platform.messages[0].yesNo);
-    QCOMPARE(stateOf(f), before);
+    WindowDriver d{*m_f, {}};
+    cases::restoreMissingFile(d);
 }
 
 void TestSavedPosition::restoreDamaged_data() {
-    QTest::addColumn<QByteArray>("file");
-    // Which damage the reader refuses is the game's (tests/core/tst_session.cpp); here, that the
-    // refusal comes as an error box and the board stays as it was drawn.
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("not a number") << QByteArray("1,zwei,5,5,5,3,12,12,12,6,12,12,12,0,12,12,12,1,2"
-                                                "\r\n\"RR\"\r\n");
+    cases::restoreDamagedRows();
 }
 
 void TestSavedPosition::restoreDamaged() {
-    GameFixture& f = *m_f;
-    QFETCH(QByteArray, file);
-    goToStage(f, 2);
-    playKeys(f, QStringLiteral("RU"));
-    writeFile(QStringLiteral("tarvu.bku"), file);
-    const QString before = stateOf(f);
-    f.trigger("restorePosition");
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
-    QVERIFY(f.platform.messages[0].text.contains(QStringLiteral("tarvu.bku")));
-    QCOMPARE(stateOf(f), before);
+    WindowDriver d{*m_f, {}};
+    cases::restoreDamaged(d);
 }
 
 void TestSavedPosition::restoreAbandonsMoveAndStopsReplay() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RRR"));
-    f.trigger("savePosition");
-    const SavedPosition saved = positionOnBoard(f);
-
-    // During a slide: the move is abandoned, every picture stands at its cell.
-    playKeys(f, QStringLiteral("D"));
-    f.key(Qt::Key_Down);
-    for (int i = 0; i < 4; ++i)
-        f.tick();
-    f.trigger("restorePosition");
-    QVERIFY(!f.moving());
-    QCOMPARE(describe(positionOnBoard(f)), describe(saved));
-    QString why;
-    QVERIFY2(board(f).consistent(&why), qPrintable(why));
-    const QString restored = stateOf(f);
-    for (int i = 0; i < BoardView::kTicksPerMove; ++i) // the later ticks find nothing to do
-        f.tick();
-    QCOMPARE(stateOf(f), restored);
-
-    // During a replay, mid-move: the replay stops and leaves the restored log alone.
-    playKeys(f, QStringLiteral("DD"));
-    f.trigger("startReplay");
-    replayTick(f);
-    f.tick();
-    f.trigger("restorePosition");
-    QVERIFY(!f.session->replaying());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QCOMPARE(describe(positionOnBoard(f)), describe(saved));
-    QCOMPARE(stateOf(f), restored);
-    QVERIFY(f.platform.messages.empty());
+    WindowDriver d{*m_f, {}};
+    cases::restoreAbandonsMoveAndStopsReplay(d);
 }
 
-// The count stops at 32767: the label shows it from the move's first tick, and play goes on.
 void TestSavedPosition::saveMidMoveAtTheCountLimit() {
-    GameFixture& f = *m_f;
-    SavedPosition start = positionOnBoard(f);
-    start.moveCount = 32766;
-    f.putPosition(start);
-    QCOMPARE(f.label("moveCount")->text(), u" 32766"_s);
-    for (const auto& [key, count] : {std::pair{Qt::Key_Right, 32767}, {Qt::Key_Left, 32767}}) {
-        f.key(key);
-        QVERIFY(moveJustStarted(f));
-        // Before the move's first tick the label still shows the count before it; the file
-        // holds the count with the move in progress.
-        QCOMPARE(f.label("moveCount")->text(), numberForm(count - (key == Qt::Key_Right)));
-        f.tick();
-        QCOMPARE(f.label("moveCount")->text(), numberForm(count));
-        finishMove(f);
-        QCOMPARE(int(f.session->moveCount()), count);
-    }
-    QCOMPARE(board(f).characterCell(), start.characterCell);
-    QVERIFY(f.session->moveLog().isEmpty());
+    WindowDriver d{*m_f, {}};
+    cases::saveMidMoveAtTheCountLimit(d);
 }
 
 void TestSavedPosition::failedSave_data() {
-    QTest::addColumn<bool>("esc");
-    QTest::newRow("menu, tarvu.bku is a folder") << false;
-    QTest::newRow("Esc, tarvu.bku is a folder") << true;
+    cases::failedSaveRows();
 }
 
-// A save that fails is an error box, and the program stays and plays on, after the menu command
-// as after Esc. Failures that hold for root as well as for a user.
 void TestSavedPosition::failedSave() {
-    GameFixture& f = *m_f;
-    QFETCH(bool, esc);
-    playKeys(f, QStringLiteral("RR"));
-    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("tarvu.bku")));
-    f.timer("animationTimer")->start();
-    if (esc)
-        f.key(Qt::Key_Escape);
-    else
-        f.trigger("savePosition");
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
-    QVERIFY(f.platform.messages[0].text.contains(QStringLiteral("tarvu.bku")));
-    QCOMPARE(f.platform.endCalls, 0);
-    QVERIFY(f.timer("animationTimer")->isActive()); // the program stays and plays on
-    f.timer("animationTimer")->stop();
-    QVERIFY(QFileInfo(path(QStringLiteral("tarvu.bku"))).isDir());
-    playKeys(f, QStringLiteral("R"));
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+    WindowDriver d{*m_f, {}};
+    cases::failedSave(d);
 }
 
-// The store does not take the resume flag: the next start would not resume, so Esc says so and
-// the program stays open, as for a position it cannot save.
 void TestSavedPosition::escWithAFailingStore() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RR"));
-    f.timer("animationTimer")->start();
-    f.store.writable = false;
-    f.key(Qt::Key_Escape);
-    QCOMPARE(f.platform.endCalls, 0);
-    QVERIFY(f.timer("animationTimer")->isActive());
-    f.timer("animationTimer")->stop();
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
-    QVERIFY(f.platform.messages[0].text.contains(f.store.location()));
-    playKeys(f, QStringLiteral("R"));
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
-    // Once the store takes writes again, Esc leaves as ever.
-    f.store.writable = true;
-    f.key(Qt::Key_Escape);
-    QCOMPARE(f.platform.endCalls, 1);
+    WindowDriver d{*m_f, {}};
+    cases::escWithAFailingStore(d);
 }
 
 // ---- Esc and the resume at the next start -------------------------------------------------------
 
 void TestSavedPosition::escIgnoredDuringMoveThenSavesAndEnds() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RRR"));
-    f.timer("animationTimer")->start();
-    f.key(Qt::Key_Down);
-    f.tick();
-    f.key(Qt::Key_Escape); // dropped while the move animates
-    QCOMPARE(f.platform.endCalls, 0);
-    QVERIFY(f.store.writes.empty());
-    QVERIFY(f.timer("animationTimer")->isActive());
-    QVERIFY(!QFile::exists(path(QStringLiteral("tarvu.bku"))));
-    finishMove(f);
-
-    f.key(Qt::Key_Escape);
-    QCOMPARE(f.platform.endCalls, 1);
-    QVERIFY(!f.timer("animationTimer")->isActive());
-    QVERIFY(f.platform.messages.empty());
-    QVERIFY(QFile::exists(path(QStringLiteral("tarvu.bku"))));
+    WindowDriver d{*m_f, {}};
+    cases::escIgnoredDuringMoveThenSavesAndEnds(d);
 }
 
-// A stage file that cannot be read leaves no board; Esc and the save then keep the position
-// saved earlier instead of replacing it with an empty board.
 void TestSavedPosition::noBoardKeepsSavedPosition() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RR"));
-    f.trigger("savePosition");
-    const QByteArray saved = readFile(QStringLiteral("tarvu.bku"));
-    f.window.reset();
-    writeFile(QStringLiteral("tarvu.dat"), "1,2,3\r\n");
-    start();
-    QVERIFY(!board(f).hasBoard());
-    QCOMPARE(f.platform.messages.size(), std::size_t(1)); // the stage file's error
-    QVERIFY(f.label("character")->isHidden());
-    f.trigger("savePosition");
-    f.key(Qt::Key_Escape);
-    QCOMPARE(f.platform.endCalls, 1);
-    QVERIFY(!f.store.values.contains(kResumeFlag)); // no resume of a position never left
-    QCOMPARE(readFile(QStringLiteral("tarvu.bku")), saved);
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    f.trigger("restorePosition"); // and it can still be brought back
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RR"));
-    QVERIFY(!f.label("character")->isHidden());
+    WindowDriver d{*m_f, {}};
+    cases::noBoardKeepsSavedPosition(d);
 }
 
 void TestSavedPosition::escDuringReplayCutsLogAndResumes() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RRRDD"));
-    f.trigger("startReplay");
-    for (int i = 0; i < 3; ++i) {
-        replayTick(f);
-        finishMove(f);
-    }
-    f.key(Qt::Key_Escape);
-    QCOMPARE(f.platform.endCalls, 1);
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-    const SavedPosition played = positionOnBoard(f);
-
-    // The next start resumes it, and its log leads to it from the stage's start.
-    start();
-    QCOMPARE(describe(positionOnBoard(f)), describe(played));
-    QVERIFY(!f.session->replaying());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    f.trigger("startReplay");
-    runReplay(f);
-    QCOMPARE(describe(positionOnBoard(f)), describe(played));
+    WindowDriver d{*m_f, {}};
+    cases::escDuringReplayCutsLogAndResumes(d);
 }
 
 void TestSavedPosition::resumeFlagAcrossStarts() {
-    GameFixture& f = *m_f;
-    // The position is on stage 2; a normal start would open stage 1.
-    goToStage(f, 2);
-    playKeys(f, QStringLiteral("RU"));
-    const SavedPosition played = positionOnBoard(f);
-    f.key(Qt::Key_Escape);
-    QCOMPARE(f.platform.endCalls, 1);
-    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("1"));
-    f.window.reset();
-
-    f.store.writes.clear();
-    QVERIFY(start()); // the animation timer runs
-    QCOMPARE(describe(positionOnBoard(f)), describe(played));
-    QCOMPARE(f.label("stageNumber")->text(), QStringLiteral(" 2"));
-    QCOMPARE(f.label("moveCount")->text(), QStringLiteral(" 2"));
-    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("0"));
-    QVERIFY(f.store.writes.back() == kResumeFlag + QStringLiteral("=0"));
-    QVERIFY(f.platform.messages.empty());
-    playKeys(f, QStringLiteral("D"));
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("R"));
-    f.window.reset();
-
-    // The flag has been acted on: the third start is a normal one.
-    start();
-    QCOMPARE(f.session->stage(), 1);
-    QCOMPARE(f.session->moveCount(), std::int16_t(0));
-    QCOMPARE(board(f).characterCell(), 0);
-    QVERIFY(f.platform.messages.empty());
+    WindowDriver d{*m_f, {}};
+    cases::resumeFlagAcrossStarts(d);
 }
 
 void TestSavedPosition::resumeFlagWithoutUsableFile_data() {
-    QTest::addColumn<QByteArray>("file"); // empty: no file at all
-    QTest::addColumn<QString>("title");
-    QTest::newRow("no file") << QByteArray() << QStringLiteral("確　認");
-    QTest::newRow("damaged file") << QByteArray("1,2,3\r\n") << QStringLiteral("エラー");
+    cases::resumeFlagWithoutUsableFileRows();
 }
 
 void TestSavedPosition::resumeFlagWithoutUsableFile() {
-    GameFixture& f = *m_f;
-    QFETCH(QByteArray, file);
-    QFETCH(QString, title);
-    f.window.reset();
-    if (!file.isEmpty())
-        writeFile(QStringLiteral("tarvu.bku"), file);
-    f.store.values.insert(kResumeFlag, QStringLiteral("1"));
-    start();
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].title, title);
-    if (file.isEmpty())
-        QCOMPARE(f.platform.messages[0].text, kNeverSaved);
-    QCOMPARE(f.store.values.value(kResumeFlag), QStringLiteral("0"));
-    // The normal start stage is on the board and can be played.
-    QCOMPARE(f.session->stage(), 1);
-    QCOMPARE(f.label("stageNumber")->text(), QStringLiteral(" 1"));
-    QVERIFY(!f.label("character")->isHidden());
-    playKeys(f, QStringLiteral("R"));
-    f.window.reset();
-
-    start();
-    QCOMPARE(f.platform.messages.size(), std::size_t(1)); // shown once only
+    WindowDriver d{*m_f, {}};
+    cases::resumeFlagWithoutUsableFile(d);
 }
 
 // ---- replay -----------------------------------------------------------------------------------
 
 void TestSavedPosition::replayClearedLogOpensNoDialog() {
-    GameFixture& f = *m_f;
-    playKeys(f, kSolution1);
-    QCOMPARE(board(f).characterCell(), kOutside);
-    f.platform.modalTitles.clear();
-    f.platform.messages.clear();
-    const SavedPosition played = positionOnBoard(f);
-
-    f.trigger("startReplay");
-    QVERIFY(f.platform.messages.empty()); // no question, even with moves made
-    QVERIFY(!f.label("replayMarker")->isHidden());
-    QCOMPARE(f.label("replayMarker")->text(), QStringLiteral("再現モード"));
-    QVERIFY(f.timer("replayTimer")->isActive());
-    QCOMPARE(f.timer("replayTimer")->interval(), 1200);
-    QCOMPARE(f.session->moveLog().letters(), kSolution1);
-    QCOMPARE(f.session->moveCount(), std::int16_t(0));
-    QCOMPARE(board(f).characterCell(), 0);
-    QCOMPARE(f.label("character")->pos(), BoardView::characterPosition(0));
-
-    // A tick while a move animates waits; the letter comes with the next one.
-    replayTick(f);
-    f.tick();
-    replayTick(f);
-    QCOMPARE(f.session->replayedMoves(), qsizetype(1));
-    finishMove(f);
-    runReplay(f);
-
-    QVERIFY(!f.session->replaying());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-    QVERIFY(f.platform.modalTitles.empty());
-    QCOMPARE(f.session->moveCount(), std::int16_t(kSolution1.size()));
-    QCOMPARE(f.label("character")->pos(), QPoint(278, 218));
-    QCOMPARE(describe(positionOnBoard(f)), describe(played));
+    WindowDriver d{*m_f, {}};
+    cases::replayClearedLog(d);
 }
 
 void TestSavedPosition::replayStartIgnoredAndKeysDropped() {
-    GameFixture& f = *m_f;
-    // An empty log: nothing starts.
-    f.trigger("startReplay");
-    QVERIFY(!f.session->replaying());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-
-    playKeys(f, QStringLiteral("RRR"));
-    f.trigger("startReplay");
-    replayTick(f);
-    finishMove(f);
-    replayTick(f);
-    finishMove(f);
-    const QString running = stateOf(f);
-    f.trigger("startReplay"); // both starts are ignored while one runs
-    writeFile(QStringLiteral("tarvu.1"), "\"RRRDDDR\"\r\n");
-    f.trigger("replaySolutionFile");
-    f.key(Qt::Key_Right); // arrow keys are dropped silently
-    f.key(Qt::Key_Up);
-    QCOMPARE(stateOf(f), running);
-    QVERIFY(f.platform.messages.empty());
-    QVERIFY(f.platform.soundsPlayed.empty());
-
-    // The last letter's move: the replay runs until that move has been shown, so a start is
-    // still ignored, and the marker goes with the move's tenth tick.
-    replayTick(f);
-    f.tick(5);
-    const QString lastMove = stateOf(f);
-    f.trigger("startReplay");
-    QCOMPARE(stateOf(f), lastMove);
-    QVERIFY(f.session->replaying());
-    f.tick(4);
-    QVERIFY(!f.label("replayMarker")->isHidden());
-    f.tick();
-    QVERIFY(!f.session->replaying());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+    WindowDriver d{*m_f, {}};
+    cases::replayStartIgnoredAndKeysDropped(d);
 }
 
 void TestSavedPosition::stopDuringMoveKeepsItsLetter() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RRRDD"));
-    f.trigger("startReplay");
-    replayTick(f);
-    finishMove(f);
-    replayTick(f); // the second R sets going
-    for (int i = 0; i < 4; ++i)
-        f.tick();
-    f.trigger("stopReplay");
-    QVERIFY(!f.session->replaying());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RR"));
-    finishMove(f); // the move completes normally
-    QCOMPARE(board(f).characterCell(), 2);
-    QCOMPARE(f.session->moveCount(), std::int16_t(2));
-    replayTick(f); // a late tick of the stopped timer issues nothing
-    QVERIFY(!f.moving());
-    playKeys(f, QStringLiteral("R"));
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRR"));
+    WindowDriver d{*m_f, {}};
+    cases::stopDuringMoveKeepsItsLetter(d);
 }
 
 void TestSavedPosition::stopWhenIdleChangesNothing() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RRRD"));
-    const QString before = stateOf(f);
-    f.trigger("stopReplay");
-    QCOMPARE(stateOf(f), before);
-    // Also right after a replay has ended by itself.
-    f.trigger("startReplay");
-    runReplay(f);
-    const QString replayed = stateOf(f);
-    f.trigger("stopReplay");
-    QCOMPARE(stateOf(f), replayed);
-    QCOMPARE(f.session->moveLog().letters(), QStringLiteral("RRRD"));
+    WindowDriver d{*m_f, {}};
+    cases::stopWhenIdleChangesNothing(d);
 }
 
 void TestSavedPosition::fromFileStartsFromStageStart() {
-    GameFixture& f = *m_f;
-    writeFile(QStringLiteral("tarvu.1"), "\"RRRDDDR\"\r\n");
-    // Half played, from a restored position with the slide done.
-    playKeys(f, QStringLiteral("RRRDD"));
-    f.trigger("savePosition");
-    f.trigger("retry");
-    f.trigger("restorePosition");
-    f.trigger("replaySolutionFile");
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QVERIFY(f.platform.messages[0].yesNo);
-    QCOMPARE(f.platform.messages[0].text, QStringLiteral("現在の面をクリアしてよいですか？"));
-    QCOMPARE(f.platform.messages[0].title, QStringLiteral("確　認"));
-    // The stage's start position, whatever the restored board was.
-    QCOMPARE(board(f).characterCell(), 0);
-    QCOMPARE(board(f).typeAt(7), 6);
-    QCOMPARE(board(f).typeAt(11), 0);
-    QCOMPARE(f.session->moveCount(), std::int16_t(0));
-    QCOMPARE(f.session->moveLog().letters(), kSolution1);
-    QVERIFY(!f.label("replayMarker")->isHidden());
-    QVERIFY(f.timer("replayTimer")->isActive());
-    f.platform.modalTitles.clear();
-    runReplay(f);
-    QCOMPARE(board(f).characterCell(), kOutside);
-    QCOMPARE(f.session->moveCount(), std::int16_t(7));
-    QCOMPARE(f.session->moveLog().letters(), kSolution1);
-    QVERIFY(f.platform.modalTitles.empty());
-
-    // After the exit no question is asked.
-    f.trigger("replaySolutionFile");
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QVERIFY(f.session->replaying());
+    WindowDriver d{*m_f, {}};
+    cases::fromFileStartsFromStageStart(d);
 }
 
 void TestSavedPosition::fromFileMissingOrInvalid_data() {
-    QTest::addColumn<bool>("present");
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("why"); // what the error box says is wrong with a present file
-    QTest::newRow("missing") << false << QByteArray() << QString();
-    QTest::newRow("empty sequence") << true << QByteArray("\"\"\r\n") << u"手順がありません"_s;
-    QTest::newRow("empty file") << true << QByteArray() << u"手順がありません"_s;
-    QTest::newRow("letter not a move")
-        << true << QByteArray("\"RRxD\"\r\n") << u"U, D, L, R 以外の文字"_s;
-    QTest::newRow("lower case") << true << QByteArray("\"rrr\"\r\n") << u"U, D, L, R 以外の文字"_s;
+    cases::fromFileMissingOrInvalidRows();
 }
 
 void TestSavedPosition::fromFileMissingOrInvalid() {
-    GameFixture& f = *m_f;
-    QFETCH(bool, present);
-    QFETCH(QByteArray, file);
-    QFETCH(QString, why);
-    if (present)
-        writeFile(QStringLiteral("tarvu.1"), file);
-    playKeys(f, QStringLiteral("RRRD"));
-    const QString before = stateOf(f);
-    f.trigger("replaySolutionFile"); // Yes to the question, then no usable file
-    QCOMPARE(f.platform.messages.size(), std::size_t(2));
-    QVERIFY(f.platform.messages[0].yesNo);
-    // "Not recorded" only when there is no file; a damaged one is named, with what is wrong.
-    if (present) {
-        const QString& text = f.platform.messages[1].text;
-        QVERIFY2(text.contains(u"「"_s + GameFolder::shown(f.folder().solutionFile(1)) + u"」"_s) &&
-                     text.contains(why),
-                 qPrintable(text));
-    } else {
-        QCOMPARE(f.platform.messages[1].text, kNoSolution);
-    }
-    QCOMPARE(f.platform.messages[1].title, QStringLiteral("エラー"));
-    QCOMPARE(stateOf(f), before);
+    WindowDriver d{*m_f, {}};
+    cases::fromFileMissingOrInvalid(d);
 }
 
 void TestSavedPosition::fromFileNoAnswerChangesNothing() {
@@ -780,52 +507,17 @@ void TestSavedPosition::fromFileNoAnswerChangesNothing() {
 }
 
 void TestSavedPosition::fromFileIllegalLetterEndsReplay_data() {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("kept");
-    QTest::addColumn<int>("cell");
-    QTest::newRow("off the top edge") << QByteArray("\"RRRUR\"\r\n") << QStringLiteral("RRR") << 3;
-    QTest::newRow("right edge, not the exit")
-        << QByteArray("\"RRRR\"\r\n") << QStringLiteral("RRR") << 3;
-    QTest::newRow("no road, first letter") << QByteArray("\"DR\"\r\n") << QString() << 0;
-    QTest::newRow("walk onto grass")
-        << QByteArray("\"RRRDDLR\"\r\n") << QStringLiteral("RRRDD") << 11;
+    cases::fromFileIllegalLetterEndsReplayRows();
 }
 
-// A hand-edited solution can never put the board into an impossible state: the replay ends
-// before the letter the movement rules refuse, as a stop there would.
 void TestSavedPosition::fromFileIllegalLetterEndsReplay() {
-    GameFixture& f = *m_f;
-    QFETCH(QByteArray, file);
-    QFETCH(QString, kept);
-    QFETCH(int, cell);
-    writeFile(QStringLiteral("tarvu.1"), file);
-    f.trigger("replaySolutionFile");
-    runReplay(f);
-    QVERIFY(!f.session->replaying());
-    QVERIFY(f.label("replayMarker")->isHidden());
-    QVERIFY(!f.timer("replayTimer")->isActive());
-    QCOMPARE(f.session->moveLog().letters(), kept);
-    QCOMPARE(f.session->moveCount(), std::int16_t(kept.size()));
-    QCOMPARE(board(f).characterCell(), cell);
-    QString why;
-    QVERIFY2(board(f).consistent(&why), qPrintable(why));
-    QVERIFY(f.platform.soundsPlayed.empty()); // the replay never beeps
-    QVERIFY(f.platform.modalTitles.empty());
+    WindowDriver d{*m_f, {}};
+    cases::fromFileIllegalLetterEndsReplay(d);
 }
 
 void TestSavedPosition::replayNotStartedOnBadStageFile() {
-    GameFixture& f = *m_f;
-    playKeys(f, QStringLiteral("RR"));
-    writeFile(QStringLiteral("tarvu.1"), "\"RRRDDDR\"\r\n");
-    writeFile(QStringLiteral("tarvu.dat"), "1,2,3\r\n");
-    const QString before = stateOf(f);
-    f.trigger("startReplay");
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].title, QStringLiteral("エラー"));
-    QCOMPARE(stateOf(f), before);
-    f.trigger("replaySolutionFile");
-    QCOMPARE(f.platform.messages.back().title, QStringLiteral("エラー"));
-    QCOMPARE(stateOf(f), before);
+    WindowDriver d{*m_f, {}};
+    cases::replayNotStartedOnBadStageFile(d);
 }
 
 QTEST_MAIN(TestSavedPosition)
