@@ -171,8 +171,8 @@ void MainWindow::startUp() {
     loadCharacterSetting();
     tell(m_session.loadRecords());
     apply(m_session.resumeOrStart());
-    // The animation timer is switched on with the window, as the program always has; its first
-    // tick finds no move to show and stops it until the first move.
+    // Start-up switches the animation timer on; its first tick finds no move to show and stops
+    // it, and from then on each move starts it and its tenth tick stops it.
     m_animation->start();
 }
 
