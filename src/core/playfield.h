@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The board in play: which tile lies in each cell and where the character stands. A move changes
-// it at once; showing the move step by step is the window's business.
+// it at once; the run (Play) keeps how far the window has shown the move.
 #include "core/rules.h"
 
 #include <QString>

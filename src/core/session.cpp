@@ -9,32 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <limits>
-
 namespace tarvu {
-
-namespace {
-
-constexpr std::int16_t kMaxMoveCount = std::numeric_limits<std::int16_t>::max();
-
-} // namespace
-
-std::optional<Direction> directionOf(GameKey key) {
-    switch (key) {
-    case GameKey::Up:
-        return Direction::Up;
-    case GameKey::Down:
-        return Direction::Down;
-    case GameKey::Left:
-        return Direction::Left;
-    case GameKey::Right:
-        return Direction::Right;
-    case GameKey::Escape:
-    case GameKey::Other:
-        break;
-    }
-    return std::nullopt;
-}
 
 QString Session::resumeFolder() const {
     // The folder as the system resolves it, so that two ways of naming one folder (a link to
@@ -129,44 +104,34 @@ Outcome Session::resumeOrStart() {
 
 // -- stages -------------------------------------------------------------------------------------
 
-void Session::putOnBoard(int stage, std::int16_t moveCount, const CellTypes& types, int cell,
-                         MoveLog log) {
-    m_stage = stage;
-    m_loadedStage = stage;
-    m_moveCount = moveCount;
-    m_log = std::move(log);
-    m_board.setUp(types, cell);
-    // A move still being shown belongs to the board that has just been replaced.
-    m_showingMove = false;
-}
-
 Outcome Session::loadStage(int stage) {
     const Result<Stage> r = readStage(m_folder.stageFile(), stage);
     if (!r.ok()) {
         // The board and the stage stay as they were.
-        m_stage = m_board.hasBoard() ? m_loadedStage : stage;
+        if (!m_play.board().hasBoard())
+            m_play.setStageWithoutBoard(stage);
         if (r.status == Status::Missing)
             return Outcome::error(QCoreApplication::translate(
                                       "tarvu::Session", "面データファイル「%1」が見つかりません。")
                                       .arg(GameFolder::shown(m_folder.stageFile())));
         return Outcome::error(r.error);
     }
-    putOnBoard(stage, 0, r.value.types, r.value.start, {});
+    m_play.setUp(stage, 0, r.value.types, r.value.start, {});
     return {};
 }
 
 bool Session::needsClearConfirmation() const {
-    return m_moveCount > 0 && (!m_board.characterHasLeft() || m_showingMove);
+    return m_play.needsClearConfirmation();
 }
 
 Outcome Session::retry() {
     stopReplay();
-    return loadStage(m_stage);
+    return loadStage(stage());
 }
 
 Outcome Session::nextStage() {
     stopReplay();
-    return loadStage(m_stage < kStageCount ? m_stage + 1 : m_stage);
+    return loadStage(stage() < kStageCount ? stage() + 1 : stage());
 }
 
 Outcome Session::chooseStage(int stage) {
@@ -174,139 +139,41 @@ Outcome Session::chooseStage(int stage) {
     return loadStage(stage);
 }
 
-// -- keys and moves -----------------------------------------------------------------------------
-
-Session::KeyResult Session::press(GameKey key) {
-    using Kind = KeyResult::Kind;
-    // The guards, in their order: a move still being shown drops every key, Esc included.
-    if (m_showingMove)
-        return {Kind::Ignored, {}};
-    if (key == GameKey::Escape)
-        return {Kind::Exit, {}};
-    if (m_replaying || !m_board.hasBoard() || m_board.characterHasLeft())
-        return {Kind::Ignored, {}};
-    const std::optional<Direction> d = directionOf(key);
-    if (!d)
-        return {Kind::Ignored, {}};
-    const MoveDecision decision = m_board.decide(*d);
-    // The log stops growing where a file holding it could no longer be read back.
-    if (decision.kind == MoveKind::Refused || !m_log.canRecord(*d))
-        return {Kind::Refused, {}};
-    m_log.record(*d);
-    return {Kind::Moved, makeMove(*d, decision)};
-}
-
-Move Session::makeMove(Direction d, const MoveDecision& decision) {
-    // The counter saturates instead of overflowing; play goes on.
-    if (m_moveCount < kMaxMoveCount)
-        ++m_moveCount;
-    m_showingMove = true;
-    return m_board.apply(d, decision);
-}
-
-Session::AfterMove Session::moveShown() {
-    AfterMove after;
-    if (!m_showingMove)
-        return after;
-    m_showingMove = false;
-    // A replay ends with its last letter, and also when it has taken the character out: no letter
-    // can follow the exit move, and a replayed clearance must never make a record.
-    if (m_replaying && (m_replayed == m_log.size() || m_board.characterHasLeft())) {
-        m_log.truncate(m_replayed); // letters after the exit can never be played
-        m_replaying = false;
-        after.replayEnded = true;
-    } else if (m_board.characterHasLeft()) {
-        after.cleared = true;
-    }
-    return after;
-}
-
-Session::ReplayStep Session::replayTick() {
-    using Kind = ReplayStep::Kind;
-    if (!m_replaying)
-        return {Kind::Ended, {}};
-    if (m_showingMove)
-        return {Kind::Waiting, {}};
-    if (m_replayed >= m_log.size() || m_board.characterHasLeft()) {
-        stopReplay();
-        return {Kind::Ended, {}};
-    }
-    const Direction d = m_log.at(m_replayed);
-    const MoveDecision decision = m_board.decide(d);
-    if (decision.kind == MoveKind::Refused) {
-        // A hand-edited sequence must never put the board into an impossible state: the replay
-        // ends before the refused letter, as a stop would.
-        stopReplay();
-        return {Kind::Ended, {}};
-    }
-    ++m_replayed;
-    return {Kind::Issued, makeMove(d, decision)};
-}
-
 // -- replay -------------------------------------------------------------------------------------
 
-void Session::beginReplay() {
-    m_replaying = true;
-    m_replayed = 0;
-}
-
 Outcome Session::startReplay() {
-    if (m_log.isEmpty() || m_replaying)
+    if (moveLog().isEmpty() || replaying())
         return {false, {}};
-    const MoveLog sequence = m_log;
-    Outcome loaded = loadStage(m_stage);
+    const MoveLog sequence = moveLog();
+    Outcome loaded = loadStage(stage());
     if (!loaded.done)
         return loaded; // a damaged stage file: the board stays as it is
-    m_log = sequence;
-    beginReplay();
+    m_play.startReplay(sequence);
     return {};
 }
 
 Outcome Session::replaySolutionFile() {
-    if (m_replaying)
+    if (replaying())
         return {false, {}};
-    const Result<MoveLog> sequence = readSolutionFile(m_folder.solutionFile(m_stage));
+    const Result<MoveLog> sequence = readSolutionFile(m_folder.solutionFile(stage()));
     if (sequence.status == Status::Missing)
         return Outcome::error(
             QCoreApplication::translate("tarvu::Session", "指定の面の手順は記録されていません。"));
     if (!sequence.ok())
         return Outcome::error(sequence.error);
-    Outcome loaded = loadStage(m_stage);
+    Outcome loaded = loadStage(stage());
     if (!loaded.done)
         return loaded;
-    m_log = sequence.value;
-    beginReplay();
+    m_play.startReplay(sequence.value);
     return {};
-}
-
-bool Session::stopReplay() {
-    const bool wasRunning = m_replaying;
-    m_replaying = false;
-    if (wasRunning)
-        m_log.truncate(m_replayed);
-    return wasRunning;
 }
 
 // -- the saved position -------------------------------------------------------------------------
 
-SavedPosition Session::currentPosition() const {
-    // During a replay the log still holds the letters not yet played: the file always holds a
-    // position its log leads to.
-    SavedPosition p;
-    p.stage = m_stage;
-    p.moveCount = m_moveCount;
-    p.types = m_board.cellTypes();
-    p.characterCell = std::int16_t(m_board.characterCell());
-    p.log = m_log;
-    if (m_replaying)
-        p.log.truncate(m_replayed);
-    return p;
-}
-
 Outcome Session::savePosition() {
     // With no stage on the board (the stage file could not be read) there is no position, and the
     // one saved earlier is worth more than an empty board.
-    if (!m_board.hasBoard())
+    if (!board().hasBoard())
         return {};
     const Result<void> w = writePositionFile(m_folder.positionFile(), currentPosition());
     if (w.ok())
@@ -325,12 +192,12 @@ Outcome Session::restorePosition() {
     // A running replay would go on playing its letters on a board they do not belong to.
     stopReplay();
     const SavedPosition& p = r.value;
-    putOnBoard(p.stage, p.moveCount, p.types, p.characterCell, p.log);
+    m_play.setUp(p.stage, p.moveCount, p.types, p.characterCell, p.log);
     return {};
 }
 
 Outcome Session::exitForResume() {
-    if (!m_board.hasBoard())
+    if (!board().hasBoard())
         return {}; // nothing to save or resume
     // The position first, then the mark that asks for it at the next start, each in one write:
     // killed between the two, the game resumes nothing, never an older position.
@@ -354,13 +221,13 @@ Outcome Session::exitForResume() {
 
 Session::Completion Session::finishRun(const QDateTime& now) {
     Completion c;
-    c.previous = m_records[m_stage];
-    c.verdict = judge(c.previous, m_moveCount);
+    c.previous = m_records[stage()];
+    c.verdict = judge(c.previous, moveCount());
     // One reading of the clock, so the date and the time belong to the same moment.
-    c.run = makeRecord(now, m_moveCount, m_playerName);
+    c.run = makeRecord(now, moveCount(), m_playerName);
     if (c.verdict != Verdict::NewRecord)
         return c;
-    m_records[m_stage] = c.run;
+    m_records[stage()] = c.run;
     // On failure the table keeps the record; the next successful save writes it. On success the
     // table takes any better entry that the file held (from another copy of the game).
     const Result<SavedRecords> save = saveRecordFile(m_folder.recordFile(), m_records);
@@ -372,7 +239,7 @@ Session::Completion Session::finishRun(const QDateTime& now) {
 }
 
 Outcome Session::writeSolutionFile() {
-    const Result<void> w = tarvu::writeSolutionFile(m_folder.solutionFile(m_stage), m_log);
+    const Result<void> w = tarvu::writeSolutionFile(m_folder.solutionFile(stage()), moveLog());
     if (!w.ok())
         return Outcome::error(w.error);
     return {true,
@@ -406,14 +273,6 @@ bool Session::storePreferences(const QString& playerName, bool warningSoundOff) 
     m_warningSoundOff = warningSoundOff;
     const bool soundStored = m_settings.setWarningSoundOff(warningSoundOff);
     return nameStored && soundStored;
-}
-
-bool Session::storeCharacterFile(const QString& path) {
-    return m_settings.setCharacterFile(path);
-}
-
-bool Session::storeWindowPosition(const QString& top, const QString& left) {
-    return m_settings.setWindowPosition(top, left);
 }
 
 QString Session::settingsNotSaved(const QString& consequence) const {

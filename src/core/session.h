@@ -6,8 +6,7 @@
 // record merge. The window asks the player what it must ask, calls in here, and draws.
 #include "core/formats/recordmerge.h"
 #include "core/gamefolder.h"
-#include "core/movelog.h"
-#include "core/playfield.h"
+#include "core/play.h"
 #include "core/records.h"
 #include "core/settings.h"
 
@@ -19,8 +18,6 @@
 #include <vector>
 
 namespace tarvu {
-
-struct SavedPosition;
 
 // Something a command has to tell the player: the text of a box, and which kind of box it is.
 struct Message {
@@ -46,12 +43,6 @@ struct [[nodiscard]] Outcome {
     void add(const Outcome& other);
 };
 
-// A key as the game tells keys apart; the window maps its toolkit's keys to these.
-enum class GameKey { Up, Down, Left, Right, Escape, Other };
-
-// The direction an arrow key moves the character; none for the other keys.
-std::optional<Direction> directionOf(GameKey key);
-
 class Session {
 public:
     Session(GameFolder folder, SettingsStore& store);
@@ -61,18 +52,19 @@ public:
     // The name the resume flag keeps this game's folder by: the player's folder, resolved.
     [[nodiscard]] QString resumeFolder() const;
     Settings& settings() { return m_settings; }
-    [[nodiscard]] int stage() const { return m_stage; }
-    [[nodiscard]] std::int16_t moveCount() const { return m_moveCount; }
-    [[nodiscard]] const MoveLog& moveLog() const { return m_log; }
-    [[nodiscard]] const PlayField& board() const { return m_board; }
+    // The run on the board: stage, board, count, log, replay and the move being shown.
+    [[nodiscard]] const Play& play() const { return m_play; }
+    [[nodiscard]] int stage() const { return m_play.stage(); }
+    [[nodiscard]] std::int16_t moveCount() const { return m_play.moveCount(); }
+    [[nodiscard]] const MoveLog& moveLog() const { return m_play.log(); }
+    [[nodiscard]] const PlayField& board() const { return m_play.board(); }
     [[nodiscard]] const RecordTable& records() const { return m_records; }
-    [[nodiscard]] const RecordEntry& bestRecord() const { return m_records[m_stage]; }
+    [[nodiscard]] const RecordEntry& bestRecord() const { return m_records[m_play.stage()]; }
     [[nodiscard]] const QString& playerName() const { return m_playerName; }
     [[nodiscard]] bool warningSoundOff() const { return m_warningSoundOff; }
-    [[nodiscard]] bool replaying() const { return m_replaying; }
-    [[nodiscard]] qsizetype replayedMoves() const {
-        return m_replayed;
-    } // letters the replay has issued
+    [[nodiscard]] bool replaying() const { return m_play.replaying(); }
+    // The letters the replay has issued.
+    [[nodiscard]] qsizetype replayedMoves() const { return m_play.replayed(); }
 
     // -- start-up, in the order it runs -----------------------------------------------------------
     // Says when the settings file cannot be used: the game then starts with the defaults.
@@ -104,44 +96,16 @@ public:
     Outcome chooseStage(int stage);
 
     // -- keys and moves ---------------------------------------------------------------------------
-    // A key makes its move at once: board, move count and log change before the window shows it.
-    struct KeyResult {
-        enum class Kind {
-            Ignored, // a move is being shown, a replay runs, the character is out, or no arrow
-            Exit,    // Esc: the window leaves at once (exitForResume)
-            Refused, // the warning sound
-            Moved,   // the move has been made; the window shows `move` and then calls moveShown()
-        };
-        Kind kind = Kind::Ignored;
-        Move move;
-    };
-    KeyResult press(GameKey key);
-
-    struct ReplayStep {
-        enum class Kind {
-            Waiting, // the window still shows the last move: the letter waits for the next tick
-            Issued,  // the next letter's move has been made; the window shows `move`
-            Ended,   // no replay runs, or it has just ended
-        };
-        Kind kind = Kind::Ended;
-        Move move;
-    };
-    // One tick of the replay timer: makes the next letter's move once the last one has been
-    // shown. A letter the movement rules refuse (a hand-made solution file) ends the replay
-    // before it.
-    ReplayStep replayTick();
-
-    // What follows once the window has shown a move to its end.
-    struct AfterMove {
-        bool replayEnded = false; // the replay has played its last letter, or the exit move
-        bool cleared = false;     // the character has left: the run is finished
-        bool operator==(const AfterMove&) const = default;
-    };
-    // The window has shown the move that press() or replayTick() made. Until then keys and
-    // replay letters are dropped. Nothing follows when no move was being shown.
-    AfterMove moveShown();
-    // A move has been made that the window has not yet reported shown.
-    [[nodiscard]] bool showingMove() const { return m_showingMove; }
+    // The run's own steps (see Play): a key makes its move at once, the replay timer's tick makes
+    // the next letter's, and the animation timer's ticks show the move to its end.
+    using KeyResult = tarvu::KeyResult;
+    using ReplayStep = tarvu::ReplayStep;
+    using AfterMove = tarvu::AfterMove;
+    KeyResult press(GameKey key) { return m_play.press(key); }
+    ReplayStep replayTick() { return m_play.replayTick(); }
+    std::optional<AfterMove> showTick() { return m_play.showTick(); }
+    AfterMove moveShown() { return m_play.moveShown(); }
+    [[nodiscard]] bool showingMove() const { return m_play.showingMove(); }
 
     // -- replay -----------------------------------------------------------------------------------
     // Replays the move log from the stage's start. Not done when the log is empty, a replay
@@ -151,11 +115,11 @@ public:
     Outcome replaySolutionFile();
     // Stops a replay; when one was running the log keeps the letters it has issued. Returns
     // whether one was running.
-    bool stopReplay();
+    bool stopReplay() { return m_play.stopReplay(); }
 
     // -- the saved position -----------------------------------------------------------------------
     // The position as the log describes it: during a replay, the log cut to the letters played.
-    [[nodiscard]] SavedPosition currentPosition() const;
+    [[nodiscard]] SavedPosition currentPosition() const { return m_play.snapshot(); }
     // Writes the saved position. With no stage on the board there is nothing to save, and the
     // position saved earlier is kept.
     Outcome savePosition();
@@ -187,39 +151,19 @@ public:
     // Takes the player name and the warning-sound switch, and stores them. False when the store
     // did not take them; they hold for this run either way.
     [[nodiscard]] bool storePreferences(const QString& playerName, bool warningSoundOff);
-    // Stores the character file the player chose; the empty name means the built-in character.
-    // False when the store did not take it.
-    [[nodiscard]] bool storeCharacterFile(const QString& path);
-    // Stores where the window's frame stands, as the texts the settings file keeps. False when
-    // the store did not take it.
-    [[nodiscard]] bool storeWindowPosition(const QString& top, const QString& left);
     // The message for a store that did not take a write, and what follows from that.
     [[nodiscard]] QString settingsNotSaved(const QString& consequence) const;
 
 private:
     // A write of start-up's: a store that fails is said once.
     void startupSetting(bool stored, Outcome& outcome);
-    // Puts a stage or a saved position on the board.
-    void putOnBoard(int stage, std::int16_t moveCount, const CellTypes& types, int cell,
-                    MoveLog log);
-    void beginReplay();
-    // Counts a move the rules allowed, makes it on the board, and waits for the window to show it.
-    Move makeMove(Direction d, const MoveDecision& decision);
-
     GameFolder m_folder;
     Settings m_settings;
-    int m_stage = 1;
-    int m_loadedStage = 0; // the stage on the board, to fall back to when a load fails
-    std::int16_t m_moveCount = 0;
-    MoveLog m_log;
-    PlayField m_board;
+    Play m_play;
     RecordTable m_records;
     QString m_playerName;
     bool m_warningSoundOff = false;
-    bool m_replaying = false;
-    qsizetype m_replayed = 0;
     bool m_storeFailureSaid = false;
-    bool m_showingMove = false;
 };
 
 } // namespace tarvu

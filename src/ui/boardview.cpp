@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <algorithm>
+
 // The pictures are compiled into a static library, so they are registered explicitly.
 static void initResources() {
     Q_INIT_RESOURCE(resources);
@@ -119,9 +121,13 @@ void BoardView::setText(QLabel* l, const QString& text) {
     l->adjustSize();
 }
 
-void BoardView::showTile(int cell, TileType type) {
+void BoardView::showTile(int cell, TileType type, const QPoint& at) {
     QLabel* tile = m_tiles[std::size_t(cell)];
-    tile->move(cellOrigin(cell));
+    tile->move(at);
+    TileType& shown = m_tileShown[std::size_t(cell)];
+    if (type == shown)
+        return;
+    shown = type;
     if (type > 0 && isTileType(type)) {
         tile->setPixmap(tilePicture(type));
         tile->show();
@@ -130,45 +136,45 @@ void BoardView::showTile(int cell, TileType type) {
     }
 }
 
-void BoardView::showBoard(const PlayField& board) {
-    m_move.reset();
-    m_ticksShown = 0;
-    m_board = board;
-    for (int cell = 0; cell < kCellCount; ++cell)
-        showTile(cell, board.typeAt(cell));
-    m_character->move(characterPosition(board.characterCell()));
+void BoardView::drawFrame(const PlayField& board, const std::optional<ShownMove>& shown) {
+    // Part way through a move the pictures show the board before it, with the character and a
+    // sliding tile as far along as the ticks have taken them. The cell a tile slides into is
+    // empty until the last tick, when the tile's picture there takes it over.
+    CellTypes types = board.cellTypes();
+    int cell = board.characterCell();
+    m_midMove.reset();
+    if (shown && !shown->shownToEnd()) {
+        const Move& move = shown->move;
+        if (move.slide) {
+            types[std::size_t(move.from)] = move.tile;
+            types[std::size_t(move.to)] = kEmpty;
+        }
+        cell = move.from;
+        m_midMove = shown;
+    }
+    const QPoint travelled =
+        shown ? step(shown->move.direction) * std::min(shown->ticks, kTicksPerMove) : QPoint();
+    for (int c = 0; c < kCellCount; ++c) {
+        const bool sliding = m_midMove && m_midMove->move.slide && c == m_midMove->move.from;
+        showTile(c, types[std::size_t(c)], cellOrigin(c) + (sliding ? travelled : QPoint()));
+    }
+    // After a move the character stands where the move took it, which past the exit is beside
+    // the exit cell; put on the board, it stands where its cell's formula puts it.
+    m_character->move(shown ? characterPosition(shown->move.from) + travelled
+                            : characterPosition(cell));
     m_character->setVisible(board.hasBoard());
     m_character->raise();
+    if (m_midMove)
+        m_board.setUp(types, cell);
+    else
+        m_board = board;
 }
 
-void BoardView::startMove(const Move& move) {
-    m_move = move;
-    m_ticksShown = 0;
-}
-
-bool BoardView::showMoveTick() {
-    if (!m_move)
-        return false;
-    const Move move = *m_move;
-    const QPoint travelled = step(move.direction) * ++m_ticksShown;
-    if (move.slide)
-        m_tiles[std::size_t(move.from)]->move(cellOrigin(move.from) + travelled);
-    m_character->move(characterPosition(move.from) + travelled);
-    if (m_ticksShown < kTicksPerMove)
-        return false;
-    // The slid tile now stands in its new cell: that cell's picture takes it over, and the cell
-    // it left shows the board. The character stays where the move took it, also past the exit.
-    CellTypes types = m_board.cellTypes();
-    if (move.slide) {
-        showTile(move.from, kEmpty);
-        showTile(move.to, move.tile);
-        types[std::size_t(move.from)] = kEmpty;
-        types[std::size_t(move.to)] = move.tile;
-    }
-    m_board.setUp(types, move.to);
-    m_move.reset();
-    m_ticksShown = 0;
-    return true;
+void BoardView::showPlay(const Play& play) {
+    drawFrame(play.board(), play.shownMove());
+    // The game has counted the move already; the counter shows it from the move's first tick.
+    const std::optional<ShownMove>& shown = play.shownMove();
+    showMoveCount(shown && shown->ticks == 0 ? shown->countBefore : play.moveCount());
 }
 
 void BoardView::showStage(int stage) {
@@ -204,7 +210,7 @@ bool BoardView::picturesMatch(const PlayField& board, QString* why) const {
             *why = w;
         return false;
     };
-    if (m_move)
+    if (m_midMove)
         return fail(QStringLiteral("a move is still being shown"));
     const int cell = board.characterCell();
     const QPoint at = m_character->pos();

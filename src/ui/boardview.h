@@ -2,9 +2,10 @@
 #pragma once
 // The play field as the player sees it: the background, the sixteen tile pictures with the
 // character above them, and the labels beside the board (stage number, move count, the record
-// panel, the replay marker). The game makes a move at once; the view shows it over ten ticks,
-// starting from the pictures of the board before the move.
-#include "core/playfield.h"
+// panel, the replay marker). Every frame is drawn from the run as it stands: the board, the last
+// move made on it and how many of its ten ticks have been shown. Until the first tick the
+// pictures show the board before the move; after the tenth, the board after it.
+#include "core/play.h"
 #include "core/records.h"
 
 #include <QPoint>
@@ -27,7 +28,7 @@ public:
     static constexpr int kCellPixels = 60;
     static constexpr int kBoardOrigin = 24;
     static constexpr int kCharacterPixels = 32;
-    static constexpr int kTicksPerMove = 10;
+    static constexpr int kTicksPerMove = tarvu::kTicksPerMove;
     // Six pixels a tick: one move covers one cell in its ten ticks.
     static constexpr int kStepPixels = kCellPixels / kTicksPerMove;
 
@@ -41,17 +42,15 @@ public:
 
     explicit BoardView(QWidget* parent = nullptr);
 
-    // Every picture where the board says; a move being shown is abandoned.
-    void showBoard(const PlayField& board);
-    // Starts showing a move the game has made. The pictures still show the board before it.
-    void startMove(const Move& move);
-    // Moves the pictures of the move being shown by one tick. True on its tenth tick, which
-    // leaves the pictures showing the board after the move.
-    bool showMoveTick();
-    [[nodiscard]] bool showingMove() const { return m_move.has_value(); }
-    // The ticks of the move being shown that have run, 0..9.
-    [[nodiscard]] int ticksShown() const { return m_ticksShown; }
-    [[nodiscard]] const std::optional<Move>& moveBeingShown() const { return m_move; }
+    // Draws the run's frame: the board and the move being shown as far as it has gone, and the
+    // move count the player sees at that moment (the count before the move until its first tick).
+    void showPlay(const Play& play);
+    // Every picture where the board says, with no move being shown.
+    void showBoard(const PlayField& board) { drawFrame(board, std::nullopt); }
+    // Whether the frame drawn last is part way through a move, and how many of its ticks it
+    // shows, 0..9: what the player sees, as the tests read it.
+    [[nodiscard]] bool showingMove() const { return m_midMove.has_value(); }
+    [[nodiscard]] int ticksShown() const { return m_midMove ? m_midMove->ticks : 0; }
     void showStage(int stage);
     void showMoveCount(int count);
     void showBestRecord(const RecordEntry& best);
@@ -63,17 +62,19 @@ public:
     // it, or where the formula puts the place beyond the exit after a restore.
     bool picturesMatch(const PlayField& board, QString* why = nullptr) const;
 
-    // What the pictures and labels show, as a screen reader reads it: the board (after a move's
-    // last tick, the board after it), the stage, the move count and the best record.
+    // What the pictures and labels show, as a screen reader reads it: the board (before a move's
+    // last tick, the board before it), the stage, the move count and the best record.
     [[nodiscard]] const PlayField& boardShown() const { return m_board; }
     [[nodiscard]] int stageShown() const { return m_stageShown; }
     [[nodiscard]] int moveCountShown() const { return m_moveCountShown; }
     [[nodiscard]] const RecordEntry& bestShown() const { return m_bestShown; }
 
 private:
+    // Draws the board's pictures at the moment `shown` has reached (the board alone without it).
+    void drawFrame(const PlayField& board, const std::optional<ShownMove>& shown);
     void setText(QLabel* label, const QString& text);
-    // Puts a cell's picture in its cell, showing the tile type (hidden for an empty cell).
-    void showTile(int cell, TileType type);
+    // Puts a cell's picture at `at`, showing the tile type (hidden for an empty cell).
+    void showTile(int cell, TileType type, const QPoint& at);
 
     // The tile picture of each cell. During a slide the picture of the cell the tile leaves moves
     // with it; the cell it enters is empty and its picture hidden until the move ends.
@@ -86,8 +87,9 @@ private:
     QLabel* m_recordMoves = nullptr;
     QLabel* m_recordName = nullptr;
     QLabel* m_replayMarker = nullptr;
-    std::optional<Move> m_move;
-    int m_ticksShown = 0;
+    // The tile type each cell's picture shows, so that a frame sets only the pictures that change.
+    std::array<TileType, kCellCount> m_tileShown{};
+    std::optional<ShownMove> m_midMove; // the move the last frame is part way through
     PlayField m_board;
     int m_stageShown = 0;
     int m_moveCountShown = 0;

@@ -151,7 +151,7 @@ void MainWindow::buildMenus() {
 // -- start-up -----------------------------------------------------------------------------------
 
 void MainWindow::startUp() {
-    Settings& settings = m_session.settings();
+    const Settings& settings = m_session.settings();
     tell(m_session.checkSettingsStore());
 
     // The window's outer top-left corner where the last End command left it.
@@ -171,6 +171,8 @@ void MainWindow::startUp() {
     loadCharacterSetting();
     tell(m_session.loadRecords());
     apply(m_session.resumeOrStart());
+    // Start-up switches the animation timer on; its first tick finds no move to show and stops
+    // it, and from then on each move starts it and its tenth tick stops it.
     m_animation->start();
 }
 
@@ -233,12 +235,19 @@ void MainWindow::loadCharacterSetting() {
 
 void MainWindow::showGame() {
     m_view->showStage(m_session.stage());
-    m_view->showMoveCount(m_session.moveCount());
-    // A move the game still waits to see shown is on the board already: its pictures go on.
-    if (m_session.board().hasBoard() && !m_session.showingMove())
-        m_view->showBoard(m_session.board());
+    if (m_session.board().hasBoard())
+        m_view->showPlay(m_session.play());
+    else
+        m_view->showMoveCount(m_session.moveCount());
     m_view->showBestRecord(m_session.bestRecord());
     showReplay();
+}
+
+void MainWindow::showMoveMade() {
+    // The frame of the move's start is the frame before it; the ticks take it on from there.
+    m_view->showPlay(m_session.play());
+    if (!m_animation->isActive())
+        m_animation->start();
 }
 
 void MainWindow::showReplay() {
@@ -327,7 +336,7 @@ void MainWindow::handleKey(GameKey key) {
             announceRefusal(*m_view, m_session.board(), *directionOf(key));
         break;
     case Session::KeyResult::Kind::Moved:
-        m_view->startMove(pressed.move);
+        showMoveMade();
         break;
     case Session::KeyResult::Kind::Ignored:
         break;
@@ -341,21 +350,22 @@ void MainWindow::beep() {
 }
 
 void MainWindow::onAnimationTick() {
-    if (!m_view->showingMove())
+    if (!m_session.showingMove()) {
+        m_animation->stop(); // nothing to show until the next move
         return;
-    // The game has counted the move already; the counter shows it from the move's first tick.
-    if (m_view->ticksShown() == 0)
-        m_view->showMoveCount(m_session.moveCount());
-    const Move move = *m_view->moveBeingShown();
-    if (!m_view->showMoveTick())
+    }
+    const Move move = m_session.play().shownMove()->move;
+    const std::optional<Session::AfterMove> after = m_session.showTick();
+    m_view->showPlay(m_session.play());
+    if (!after)
         return;
+    m_animation->stop();
     // Only a move shown to its end lets the game go on: the replay's end, or the finished run.
-    const Session::AfterMove after = m_session.moveShown();
     if (m_platform.assistiveTechnologyActive())
-        announceMoveShown(*m_view, move, m_session.moveCount(), after.replayEnded);
-    if (after.replayEnded)
+        announceMoveShown(*m_view, move, m_session.moveCount(), after->replayEnded);
+    if (after->replayEnded)
         showReplay();
-    else if (after.cleared)
+    else if (after->cleared)
         showCompletion();
 }
 
@@ -363,7 +373,7 @@ void MainWindow::onReplayTick() {
     const bool wasRunning = m_session.replaying();
     const Session::ReplayStep step = m_session.replayTick();
     if (step.kind == Session::ReplayStep::Kind::Issued)
-        m_view->startMove(step.move);
+        showMoveMade();
     else if (step.kind == Session::ReplayStep::Kind::Ended) {
         showReplay();
         if (wasRunning && m_platform.assistiveTechnologyActive())
@@ -435,15 +445,15 @@ void MainWindow::exitAtOnce() {
         endGame(); // nothing to save or resume
         return;
     }
-    m_animation->stop();
+    // Esc is taken only once the last move has been shown, so no frame is left to draw.
     const Outcome exit = m_session.exitForResume();
     showReplay();
     if (!exit.done) {
         // Ending now would lose the position: stay open and play on.
         tell(exit);
-        m_animation->start();
         return;
     }
+    m_animation->stop();
     endGame();
 }
 
@@ -453,8 +463,8 @@ void MainWindow::endGame() {
     // The frame's corner from the window system's own report of the frame.
     const QWindow* w = windowHandle();
     const QPoint corner = w ? w->framePosition() : frameGeometry().topLeft();
-    if (!m_session.storeWindowPosition(pixelsToTwipsText(corner.y(), dpi.height()),
-                                       pixelsToTwipsText(corner.x(), dpi.width())))
+    if (!m_session.settings().setWindowPosition(pixelsToTwipsText(corner.y(), dpi.height()),
+                                                pixelsToTwipsText(corner.x(), dpi.width())))
         warn(m_session.settingsNotSaved(tr("ウィンドウの位置は保存されません。")));
     m_platform.endProgram();
 }
@@ -502,7 +512,8 @@ void MainWindow::openSettings() {
         return; // Cancel and the close box change nothing
     // Stored in this order: the name, the switch, no character file, then a usable one.
     bool stored = m_session.storePreferences(choice->playerName, choice->warningSoundOff);
-    stored = m_session.storeCharacterFile({}) && stored;
+    Settings& settings = m_session.settings();
+    stored = settings.setCharacterFile({}) && stored;
     m_view->setCharacterPicture(builtInCharacter());
     if (choice->characterFromFile) {
         // A path that names no file, or no picture, leaves the built-in picture in force.
@@ -514,7 +525,7 @@ void MainWindow::openSettings() {
         if (!tooLarge.isEmpty())
             warn(characterFileMessage(path, tooLarge));
         if (!picture.isNull()) {
-            stored = m_session.storeCharacterFile(path) && stored;
+            stored = settings.setCharacterFile(path) && stored;
             m_view->setCharacterPicture(picture);
         }
     }

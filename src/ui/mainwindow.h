@@ -95,6 +95,9 @@ private:
     void showGame();
     // The replay timer and marker as the game's replay stands.
     void showReplay();
+    // A key or a replay letter has made a move: its first frame, and the animation timer that
+    // shows the rest.
+    void showMoveMade();
 
     Session& m_session;
     std::optional<QPoint> m_frameCorner; // where the frame goes once the window is shown

@@ -38,6 +38,9 @@ private Q_SLOTS:
     void exitMoveLeavesCharacterOutside();
     void badStageFileKeepsBoard();
     void timerRunsAfterStartUp();
+    void animationTimerRunsOnlyWhileAMoveIsShown();
+    void everyFrameDrawnFromTheRun_data();
+    void everyFrameDrawnFromTheRun();
     void windowIconHasEverySize();
     void frameOntoAScreen_data();
     void frameOntoAScreen();
@@ -286,6 +289,89 @@ void TestMainWindow::timerRunsAfterStartUp() {
     QVERIFY(!replay->isActive());
     QCOMPARE(replay->interval(), 1200);
     QCOMPARE(MainWindow::kReplayTickMs, 1200);
+}
+
+// The animation timer runs while a move is being shown: a key's move or a replay letter's starts
+// it, the move's tenth tick stops it, and so does a tick that finds no move to show.
+void TestMainWindow::animationTimerRunsOnlyWhileAMoveIsShown() {
+    QTimer* animation = m_fx->timer("animationTimer");
+    QVERIFY(!animation->isActive()); // the fixture stops it after start-up
+    m_fx->key(Qt::Key_Up);           // refused: grass above
+    QVERIFY(!animation->isActive());
+    m_fx->key(Qt::Key_Right);
+    QVERIFY(animation->isActive());
+    for (int t = 1; t <= BoardView::kTicksPerMove; ++t) {
+        m_fx->tick();
+        QCOMPARE(animation->isActive(), t < BoardView::kTicksPerMove);
+    }
+    animation->start(); // as start-up leaves it
+    m_fx->tick();
+    QVERIFY(!animation->isActive());
+    m_fx->trigger("startReplay");
+    QVERIFY(!animation->isActive());
+    m_fx->window->onReplayTick();
+    QVERIFY(m_fx->session->showingMove());
+    QVERIFY(animation->isActive());
+}
+
+namespace {
+
+// What a board view shows, as comparable text: the character's place, each tile picture's place
+// and picture, and the move count.
+QString frameOf(const BoardView& view) {
+    QStringList s;
+    const auto* character = view.findChild<QLabel*>(QStringLiteral("character"));
+    s << QStringLiteral("character %1,%2%3")
+             .arg(character->x())
+             .arg(character->y())
+             .arg(character->isHidden() ? QStringLiteral(" hidden") : QString());
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        const auto* tile = view.findChild<QLabel*>(QStringLiteral("tile%1").arg(cell));
+        s << QStringLiteral("tile%1 %2,%3 %4")
+                 .arg(cell)
+                 .arg(tile->x())
+                 .arg(tile->y())
+                 .arg(tile->isHidden() ? QStringLiteral("hidden")
+                                       : QString::number(tile->pixmap().cacheKey()));
+    }
+    s << QStringLiteral("count ") + view.findChild<QLabel*>(QStringLiteral("moveCount"))->text();
+    return s.join(u'\n');
+}
+
+} // namespace
+
+void TestMainWindow::everyFrameDrawnFromTheRun_data() {
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<int>("movesBefore"); // right-arrow moves made and shown first
+    QTest::addColumn<int>("key");
+    QTest::newRow("walk") << 1 << 0 << int(Qt::Key_Right);
+    QTest::newRow("slide") << 2 << 0 << int(Qt::Key_Down);
+    QTest::newRow("exit") << 1 << 3 << int(Qt::Key_Right);
+}
+
+// The window's view, moved on tick by tick, shows at every moment what a new view draws from the
+// run alone: no frame depends on the frames before it.
+void TestMainWindow::everyFrameDrawnFromTheRun() {
+    QFETCH(int, stage);
+    QFETCH(int, movesBefore);
+    QFETCH(int, key);
+    if (stage == 2)
+        m_fx->trigger("nextStage");
+    QCOMPARE(m_fx->session->stage(), stage);
+    for (int i = 0; i < movesBefore; ++i)
+        m_fx->move(Qt::Key_Right);
+    m_fx->key(Qt::Key(key));
+    QVERIFY(m_fx->session->showingMove());
+    for (int t = 0; t <= BoardView::kTicksPerMove; ++t) {
+        if (t > 0)
+            m_fx->tick();
+        BoardView drawn;
+        drawn.showPlay(m_fx->session->play());
+        QCOMPARE(frameOf(drawn), frameOf(*m_fx->view()));
+        QCOMPARE(drawn.boardShown().characterCell(), m_fx->view()->boardShown().characterCell());
+        QCOMPARE(drawn.boardShown().cellTypes(), m_fx->view()->boardShown().cellTypes());
+    }
+    QVERIFY(!m_fx->session->showingMove());
 }
 
 // Each size of the icon is a picture of its own, not one picture scaled.
