@@ -54,7 +54,7 @@ int main(int argc, char* argv[]) {
                                                         : QDir(folder).absolutePath());
     std::unique_ptr<tarvu::Platform> platform = tarvu::makeDesktopPlatform();
     // The player's settings file, as the program opens it.
-    tarvu::QtSettingsStore settingsStore;
+    tarvu::UserSettingsStore settingsStore;
     tarvu::Session session(gameFolder, settingsStore);
     tarvu::MainWindow w(session, *platform);
     w.startUp();
