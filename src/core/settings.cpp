@@ -107,7 +107,7 @@ QSettings& UserSettingsStore::registry() {
 }
 
 QString UserSettingsStore::value(const QString& section, const QString& key,
-                               const QString& defaultValue) {
+                                 const QString& defaultValue) {
     const QString name = section + u'/' + key;
     if (const auto it = m_unsaved.constFind(name); it != m_unsaved.cend())
         return *it;
