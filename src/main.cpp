@@ -5,11 +5,11 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/system/system.h"
-#include "ui/desktopplatform.h"
-#include "ui/display.h"
 #include "ui/fonts.h"
 #include "ui/mainwindow.h"
-#include "ui/platform.h"
+#include "ui/platform/desktopplatform.h"
+#include "ui/platform/display.h"
+#include "ui/platform/platform.h"
 #include "ui/uilanguage.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/warningsound.h"
+#include "ui/platform/warningsound.h"
 
 #include "core/formats/wavefile.h"
 

@@ -3,7 +3,7 @@
 // The real platform services: Qt's dialogs, the desktop's event sounds and the owner's name
 // from the system layer (accountOwnerName).
 #include "core/system/system.h"
-#include "ui/platform.h"
+#include "ui/platform/platform.h"
 
 #include <memory>
 

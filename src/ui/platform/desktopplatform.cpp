@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ui/desktopplatform.h"
+#include "ui/platform/desktopplatform.h"
 
 #include "ui/helpwindow.h"
-#include "ui/warningsound.h"
+#include "ui/platform/warningsound.h"
 
 #include <QApplication>
 #include <QCoreApplication>
