@@ -4,41 +4,19 @@
 #include "core/folderlock.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "ui/desktopplatform.h"
-#include "ui/display.h"
+#include "core/system/system.h"
 #include "ui/fonts.h"
 #include "ui/mainwindow.h"
-#include "ui/platform.h"
+#include "ui/platform/desktopplatform.h"
+#include "ui/platform/display.h"
+#include "ui/platform/platform.h"
 #include "ui/uilanguage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
-#ifdef Q_OS_WIN
-namespace {
-
-// The log in UTF-8: Qt's own handler writes standard error through the ANSI code page, which
-// turns every Japanese word of a message into question marks on most Windows. A debugger sees
-// the message too, as Qt's handler shows it there for a program without a console.
-void logInUtf8(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    const QString line = qFormatLogMessage(type, context, message) + u'\n';
-    ::OutputDebugStringW(reinterpret_cast<const wchar_t*>(line.utf16()));
-    const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
-    std::fflush(stderr);
-}
-
-} // namespace
-#endif
-
 int main(int argc, char* argv[]) {
-#ifdef Q_OS_WIN
-    qInstallMessageHandler(logInUtf8);
-#endif
+    tarvu::installLogWriter();
     // The command line is seen to before the application object is made: the questions are
     // answered without a display.
     if (const std::optional<int> status = tarvu::answerCommandLine(argc, argv))
@@ -61,18 +39,12 @@ int main(int argc, char* argv[]) {
         std::unique_ptr<tarvu::Platform> platform = tarvu::makeDesktopPlatform();
         // The player's settings file, opened once the application has its name; the game keeps
         // it until the program ends.
-        tarvu::QtSettingsStore settingsStore;
+        tarvu::UserSettingsStore settingsStore;
         // The program's own folder when the stages stand beside it; else the install's data
         // folder and the player's.
-#ifdef Q_OS_WIN
-        // Windows programs keep their players' files in the roaming application data folder.
-        const QString dataHome = qEnvironmentVariable("APPDATA");
-#else
-        const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-#endif
-        const tarvu::GameFolder folder =
-            tarvu::GameFolder::locate(QCoreApplication::applicationDirPath(), dataHome,
-                                      tarvu::GameFolder::homeFolder(qEnvironmentVariable("HOME")));
+        const tarvu::GameFolder folder = tarvu::GameFolder::locate(
+            QCoreApplication::applicationDirPath(), tarvu::dataHomeVariable(),
+            tarvu::GameFolder::homeFolder(qEnvironmentVariable("HOME")));
         // The lock is the first file the game writes; when the folder cannot be made, every
         // write that follows says so in its box.
         (void)folder.makePlayerFolder();
@@ -92,9 +64,9 @@ int main(int argc, char* argv[]) {
                 tarvu::titleOf(tarvu::Message::Kind::Error));
         // Held until the program ends; the kernel lets it go however the program ends.
         tarvu::FolderLock lock(folder.lockFile());
-        const tarvu::FolderLock::Result locked =
-            folderProblem.isEmpty() ? lock.tryLock() : tarvu::FolderLock::Result::NotPossible;
-        if (locked == tarvu::FolderLock::Result::HeldByAnother) {
+        const tarvu::LockState locked =
+            folderProblem.isEmpty() ? lock.tryLock() : tarvu::LockState::NotPossible;
+        if (locked == tarvu::LockState::HeldByAnother) {
             platform->message(
                 nullptr,
                 QCoreApplication::translate(
@@ -107,7 +79,7 @@ int main(int argc, char* argv[]) {
             // A script that starts the game sees that this copy did not run.
             return 1;
         }
-        if (locked == tarvu::FolderLock::Result::Unusable)
+        if (locked == tarvu::LockState::Unusable)
             platform->message(
                 nullptr,
                 QCoreApplication::translate(

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
             f.close();
             QElapsedTimer clock;
             clock.start();
-            tarvu::QtSettingsStore store(path);
+            tarvu::UserSettingsStore store(path);
             loads.push_back(double(clock.nsecsElapsed()) / 1e6);
             clock.restart();
             if (!store.setValue(QStringLiteral("Option"), QStringLiteral("BeepSw"),

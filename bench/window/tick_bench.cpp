@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "ui/fonts.h"
 #include "ui/mainwindow.h"
-#include "ui/platform.h"
+#include "ui/platform/platform.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,10 +8,10 @@
 // Prints one line of figures; bench/run.sh runs it repeatedly and sums up.
 #include "core/session.h"
 #include "core/settings.h"
-#include "ui/desktopplatform.h"
 #include "ui/fonts.h"
 #include "ui/mainwindow.h"
-#include "ui/platform.h"
+#include "ui/platform/desktopplatform.h"
+#include "ui/platform/platform.h"
 
 #include "startupprobe.h"
 
@@ -54,7 +54,7 @@ int main(int argc, char* argv[]) {
                                                         : QDir(folder).absolutePath());
     std::unique_ptr<tarvu::Platform> platform = tarvu::makeDesktopPlatform();
     // The player's settings file, as the program opens it.
-    tarvu::QtSettingsStore settingsStore;
+    tarvu::UserSettingsStore settingsStore;
     tarvu::Session session(gameFolder, settingsStore);
     tarvu::MainWindow w(session, *platform);
     w.startUp();

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "core/commandline.h"
 
+#include "core/system/system.h"
 #include "version.h"
 
 #include <cstdio>
 #include <cstring>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace tarvu {
 
@@ -21,33 +18,13 @@ constexpr char kUsage[] = "Usage: tarvu [-h | --help | --version]\n"
                           "  -h, --help  show this help and exit\n"
                           "  --version   show the program's version and exit\n";
 
-#ifdef _WIN32
-// The game is a program of the Windows GUI subsystem, which starts without a console: started
-// from cmd.exe or PowerShell, its answers go to the console it was started from. Output that
-// already goes somewhere (a pipe, a file) stays there.
-void attachParentConsole() {
-    const auto goesSomewhere = [](DWORD which) {
-        const HANDLE h = ::GetStdHandle(which);
-        return h != nullptr && h != INVALID_HANDLE_VALUE && ::GetFileType(h) != FILE_TYPE_UNKNOWN;
-    };
-    const bool out = goesSomewhere(STD_OUTPUT_HANDLE);
-    const bool err = goesSomewhere(STD_ERROR_HANDLE);
-    if ((out && err) || !::AttachConsole(ATTACH_PARENT_PROCESS))
-        return;
-    if (!out)
-        (void)std::freopen("CONOUT$", "w", stdout);
-    if (!err)
-        (void)std::freopen("CONOUT$", "w", stderr);
-}
-#endif
-
 } // namespace
 
 std::optional<int> answerCommandLine(int argc, const char* const* argv) {
-#ifdef _WIN32
+    // A program without a console of its own (on Windows) answers in the one it was started
+    // from.
     if (argc > 1)
         attachParentConsole();
-#endif
     bool help = false;
     bool version = false;
     for (int i = 1; i < argc; ++i) {

@@ -4,11 +4,14 @@
 // records and fight over the saved position and the resume flag.
 //
 // The lock is an advisory lock the kernel holds on an open lock file for as long as the process
-// lives; it is dropped however the process ends (a crash, a kill, a power cut), in any PID
-// namespace and whatever host wrote the file. The file's content only tells people (and the
-// previous version, which used QLockFile) who holds it, and is never used to decide: a file left
-// behind, empty, foreign or full of garbage is simply taken. A file the game did not make for the
-// lock (a hard link to another file, another user's file) is never written to.
+// lives (takeLock in the system layer). It is dropped however the process ends (a crash, a kill, a
+// power cut), in any PID namespace and whatever host wrote the file. The file's content only tells
+// people (and the previous version, which used QLockFile) who holds it, and is never used to
+// decide: a file left behind, empty, foreign or full of garbage is simply taken. A file the game
+// did not make for the lock (a hard link to another file, another user's file) is never written
+// to.
+#include "core/system/system.h"
+
 #include <QString>
 
 namespace tarvu {
@@ -22,28 +25,15 @@ public:
     // Lets the lock go and removes the lock file.
     ~FolderLock();
 
-    enum class Result {
-        Locked,        // this copy has the folder until it ends
-        HeldByAnother, // another copy is running on this folder
-        NotPossible,   // no lock file can be made there (a folder the player cannot write, a
-                       // read-only file system): nothing to guard
-        Unusable,      // the lock file cannot hold a lock (a folder, a link or a hard link in its
-                       // place, a file the player cannot open in their own folder, a file system
-                       // without locks): problem() says why
-    };
-    Result tryLock();
+    // Takes the lock, or says why not (LockState). Once taken, it is held until this object goes.
+    LockState tryLock();
     // Why the lock could not be taken, for the player; empty after Locked and HeldByAnother.
     [[nodiscard]] const QString& problem() const { return m_problem; }
 
 private:
-    void release();
-
     QString m_path;
     QString m_problem;
-    int m_fd = -1;
-#ifdef Q_OS_WIN
-    void* m_handle = nullptr; // the lock file's HANDLE while this copy holds it
-#endif
+    LockHandle m_held = kNoLock; // the open lock file while this copy holds the lock
 };
 
 } // namespace tarvu

@@ -8,13 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
-#include <pwd.h>
-#include <unistd.h>
-
-#include <vector>
-#endif
-
 namespace tarvu {
 
 namespace {
@@ -49,20 +42,7 @@ GameFolder GameFolder::locate(const QString& programFolder, const QString& xdgDa
 QString GameFolder::homeFolder(const QString& homeVariable) {
     if (!homeVariable.isEmpty() && QDir::isAbsolutePath(homeVariable))
         return QDir::cleanPath(homeVariable);
-#ifdef Q_OS_UNIX
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir) {
-        const QString home = QFile::decodeName(found->pw_dir);
-        if (QDir::isAbsolutePath(home))
-            return QDir::cleanPath(home);
-    }
-    return QDir::rootPath();
-#else
-    return QDir::homePath();
-#endif
+    return accountHomeFolder();
 }
 
 QString GameFolder::stageFile() const {

@@ -39,9 +39,8 @@ QString encodedFolders(const QStringList& folders) {
 }
 
 QString userIniPath() {
-#ifdef Q_OS_WIN
-    return {};
-#else
+    if (settingsInRegistry())
+        return {};
     // The configuration base folder. A relative XDG_CONFIG_HOME is ignored, as a relative
     // XDG_DATA_HOME is, and the home folder follows the same rule as the player's data folder:
     // a relative or missing HOME would otherwise put the settings under whatever folder the
@@ -52,7 +51,6 @@ QString userIniPath() {
             ? xdg
             : GameFolder::homeFolder(qEnvironmentVariable("HOME")) + QStringLiteral("/.config");
     return QDir::cleanPath(base + QStringLiteral("/tarvu/tarvu.conf"));
-#endif
 }
 
 // Makes the folders on the way to the settings file, readable by the player alone.
@@ -74,19 +72,19 @@ bool makeFolderFor(const QString& path) {
 
 } // namespace
 
-QtSettingsStore::QtSettingsStore() : m_path(userIniPath()) {
+UserSettingsStore::UserSettingsStore() : m_path(userIniPath()) {
     open();
 }
 
-QtSettingsStore::QtSettingsStore(const QString& iniPath) : m_path(iniPath) {
+UserSettingsStore::UserSettingsStore(const QString& iniPath) : m_path(iniPath) {
     open();
 }
 
-QtSettingsStore::~QtSettingsStore() = default;
+UserSettingsStore::~UserSettingsStore() = default;
 
 SettingsStore::~SettingsStore() = default;
 
-void QtSettingsStore::open() {
+void UserSettingsStore::open() {
     if (m_path.isEmpty()) {
         m_location = QStringLiteral("HKEY_CURRENT_USER\\Software\\tarvu\\tarvu");
         return;
@@ -102,14 +100,14 @@ void QtSettingsStore::open() {
     m_file = std::make_unique<IniFile>(IniFile::parse(f.value.text));
 }
 
-QSettings& QtSettingsStore::registry() {
+QSettings& UserSettingsStore::registry() {
     if (!m_registry)
         m_registry = std::make_unique<QSettings>(QStringLiteral("tarvu"), QStringLiteral("tarvu"));
     return *m_registry;
 }
 
-QString QtSettingsStore::value(const QString& section, const QString& key,
-                               const QString& defaultValue) {
+QString UserSettingsStore::value(const QString& section, const QString& key,
+                                 const QString& defaultValue) {
     const QString name = section + u'/' + key;
     if (const auto it = m_unsaved.constFind(name); it != m_unsaved.cend())
         return *it;
@@ -124,7 +122,7 @@ QString QtSettingsStore::value(const QString& section, const QString& key,
     return m_file->value(section, key).value_or(defaultValue);
 }
 
-bool QtSettingsStore::writeFile() {
+bool UserSettingsStore::writeFile() {
     // Another copy of the game (on another folder) may have changed the file since: it is read
     // again, and only this copy's changes go on top, worked out over what it holds now, as
     // QSettings does. A file gone meanwhile holds nothing any more.
@@ -165,7 +163,7 @@ bool QtSettingsStore::writeFile() {
     return true;
 }
 
-bool QtSettingsStore::writeRegistry() {
+bool UserSettingsStore::writeRegistry() {
     QSettings& s = registry();
     s.sync(); // takes up what other copies wrote since
     const Reader inRegistry = [&s](const QString& section, const QString& key,
@@ -187,7 +185,7 @@ bool QtSettingsStore::writeRegistry() {
     return true;
 }
 
-bool QtSettingsStore::update(const Change& change) {
+bool UserSettingsStore::update(const Change& change) {
     // Changes that could not be written before go along, so that they reach the disk as soon as
     // it takes a write again.
     m_pending.push_back(change);

@@ -61,16 +61,17 @@ public:
     [[nodiscard]] virtual QString writeProblem() const = 0;
 };
 
-// The settings file: elsewhere than on Windows the INI file "tarvu/tarvu.conf" in the user's
-// configuration folder (XDG_CONFIG_HOME when that is an absolute path, else ~/.config), or the
-// file a caller names; read and written as the game's other files are (only a regular file of a
-// sane size, decoded as they are, replaced whole and atomically, never through a link). On
-// Windows the registry, through QSettings.
-class QtSettingsStore final : public SettingsStore {
+// The user's settings, where the system keeps them. Elsewhere than on Windows they are the INI
+// file "tarvu/tarvu.conf" in the user's configuration folder (XDG_CONFIG_HOME when that is an
+// absolute path, else ~/.config), or the file a caller names; that file is read and written as
+// the game's other files are (only a regular file of a sane size, decoded as they are, replaced
+// whole and atomically, never through a link). On Windows they are in the registry, reached
+// through QSettings, unless a caller names a file.
+class UserSettingsStore final : public SettingsStore {
 public:
-    QtSettingsStore();
-    explicit QtSettingsStore(const QString& iniPath);
-    ~QtSettingsStore() override;
+    UserSettingsStore();
+    explicit UserSettingsStore(const QString& iniPath);
+    ~UserSettingsStore() override;
 
     QString value(const QString& section, const QString& key, const QString& defaultValue) override;
     bool update(const Change& change) override;

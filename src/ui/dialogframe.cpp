@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogframe.h"
 
-#include "ui/windowhints.h"
+#include "ui/platform/windowhints.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "ui/boardview.h"
 #include "ui/characterpicture.h"
 #include "ui/completiondialog.h"
-#include "ui/platform.h"
+#include "ui/platform/platform.h"
 #include "ui/programicon.h"
 #include "ui/stagedialog.h"
 #include "ui/uilanguage.h"

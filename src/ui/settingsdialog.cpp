@@ -9,7 +9,7 @@
 #include "ui/dialogframe.h"
 #include "ui/fonts.h"
 #include "ui/labels.h"
-#include "ui/platform.h"
+#include "ui/platform/platform.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -101,7 +101,7 @@ public:
                 (void)!::write(ready[1], &holder, sizeof holder);
             }
             auto* lock = new FolderLock(lockFile);
-            const char answer = lock->tryLock() == FolderLock::Result::Locked ? 'l' : 'x';
+            const char answer = lock->tryLock() == LockState::Locked ? 'l' : 'x';
             (void)!::write(ready[1], &answer, 1);
             ::close(ready[1]);
             holdUntilReleased(hold[0]);
@@ -195,17 +195,17 @@ void TestFolderLock::secondCopyRefused() {
     const GameFolder folder(dir.path());
     {
         FolderLock first(folder.lockFile());
-        QCOMPARE(first.tryLock(), FolderLock::Result::Locked);
+        QCOMPARE(first.tryLock(), LockState::Locked);
         FolderLock second(folder.lockFile());
-        QCOMPARE(second.tryLock(), FolderLock::Result::HeldByAnother);
+        QCOMPARE(second.tryLock(), LockState::HeldByAnother);
         // Another folder is another game.
         QTemporaryDir other;
         FolderLock elsewhere(GameFolder(other.path()).lockFile());
-        QCOMPARE(elsewhere.tryLock(), FolderLock::Result::Locked);
+        QCOMPARE(elsewhere.tryLock(), LockState::Locked);
     }
     QVERIFY(!QFileInfo::exists(dir.filePath(QLatin1StringView(kLockFileName))));
     FolderLock after(folder.lockFile());
-    QCOMPARE(after.tryLock(), FolderLock::Result::Locked);
+    QCOMPARE(after.tryLock(), LockState::Locked);
 }
 
 // What a lock file left in the folder holds decides nothing: only a living holder does. What
@@ -216,8 +216,8 @@ void TestFolderLock::whatIsInPlace_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("expected");
     QTest::addColumn<QString>("problem");
-    const int locked = int(FolderLock::Result::Locked);
-    const int unusable = int(FolderLock::Result::Unusable);
+    const int locked = int(LockState::Locked);
+    const int unusable = int(LockState::Unusable);
     QTest::newRow("empty (power cut)") << u"file"_s << QByteArray() << locked << QString();
     QTest::newRow("another host's")
         << u"file"_s << QByteArray("pid 1\nhost elsewhere.example\n") << locked << QString();
@@ -286,16 +286,16 @@ void TestFolderLock::whatIsInPlace() {
         FolderLock lock(folder.lockFile());
         QCOMPARE(int(lock.tryLock()), expected);
         QCOMPARE(lock.problem(), problem);
-        if (expected == int(FolderLock::Result::Locked)) {
+        if (expected == int(LockState::Locked)) {
             FolderLock second(folder.lockFile());
-            QCOMPARE(second.tryLock(), FolderLock::Result::HeldByAnother);
+            QCOMPARE(second.tryLock(), LockState::HeldByAnother);
         }
     }
     if (!target.isEmpty()) {
         // Never written through, and a name the lock refused is left as it was. (A shortcut on
         // Windows is a file of its own, which the lock may fill.)
         QCOMPARE(readAll(target), kept);
-        if (expected == int(FolderLock::Result::Unusable))
+        if (expected == int(LockState::Unusable))
             QCOMPARE(readAll(folder.lockFile()), kept);
     }
 }
@@ -309,8 +309,8 @@ void TestFolderLock::unopenable_data() {
     QTest::addColumn<QString>("lockFile"); // "none", "root's 0644", "player's 0444"
     QTest::addColumn<int>("expected");
     QTest::addColumn<QString>("problem");
-    const int notPossible = int(FolderLock::Result::NotPossible);
-    const int unusable = int(FolderLock::Result::Unusable);
+    const int notPossible = int(LockState::NotPossible);
+    const int unusable = int(LockState::Unusable);
     const QString noRight = u"このファイルを開く権限がありません"_s;
     QTest::newRow("own folder, root's 0644 lock file")
         << 0700 << u"root's 0644"_s << unusable << noRight;
@@ -394,13 +394,13 @@ void TestFolderLock::livingHolderThenKilled() {
     QVERIFY2(started == Holder::Started::Holding, "the child could not take the lock");
     {
         FolderLock second(folder.lockFile());
-        QCOMPARE(second.tryLock(), FolderLock::Result::HeldByAnother);
+        QCOMPARE(second.tryLock(), LockState::HeldByAnother);
     }
     // Killed as a crash would end it: the file stays, the kernel drops the lock.
     QVERIFY(holder.kill());
     QVERIFY(QFileInfo::exists(folder.lockFile()));
     FolderLock next(folder.lockFile());
-    QCOMPARE(next.tryLock(), FolderLock::Result::Locked);
+    QCOMPARE(next.tryLock(), LockState::Locked);
 #else
     QSKIP("needs fork");
 #endif
@@ -466,7 +466,7 @@ void TestFolderLock::manyLockersNeverTwoHolders() {
             (void)!::read(go[0], &c, 1); // all start when the test closes the pipe
             for (int round = 0; round < kRounds; ++round) {
                 FolderLock lock(folder.lockFile());
-                if (lock.tryLock() != FolderLock::Result::Locked)
+                if (lock.tryLock() != LockState::Locked)
                     continue;
                 const int now = ++shared->holders;
                 int most = shared->mostAtOnce.load();
@@ -548,10 +548,10 @@ void TestFolderLock::fileReplacedBetweenOpenAndLock() {
         std::signal(SIGPIPE, SIG_IGN);
         for (;;) {
             FolderLock lock(folder.lockFile());
-            const FolderLock::Result got = lock.tryLock();
-            const char r = got == FolderLock::Result::Locked          ? 'l'
-                           : got == FolderLock::Result::HeldByAnother ? 'h'
-                                                                      : 'x';
+            const LockState got = lock.tryLock();
+            const char r = got == LockState::Locked          ? 'l'
+                           : got == LockState::HeldByAnother ? 'h'
+                                                             : 'x';
             if (::write(results[1], &r, 1) != 1)
                 _exit(0); // the test has stopped listening
         }
@@ -586,7 +586,7 @@ void TestFolderLock::fileReplacedBetweenOpenAndLock() {
     // Another copy lets the file go and takes the folder with a new one.
     QCOMPARE(::unlink(QFile::encodeName(lockFile).constData()), 0);
     FolderLock other(folder.lockFile());
-    QCOMPARE(other.tryLock(), FolderLock::Result::Locked);
+    QCOMPARE(other.tryLock(), LockState::Locked);
     char c = 0;
     while (::read(results[0], &c, 1) == 1) {
     } // what the copy said before it was stopped

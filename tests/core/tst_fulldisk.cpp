@@ -94,7 +94,7 @@ struct Attempt {
 // Writes the new content with the writer named; `file` is the file it writes.
 [[maybe_unused]] Attempt write(const QString& writer, const QString& folder, const QString& file) {
     if (writer == u"settings") {
-        QtSettingsStore s(file);
+        UserSettingsStore s(file);
         const bool ok = s.setValue(u"Option"_s, u"Character"_s, longText());
         return {ok, ok ? QString() : s.writeProblem()};
     }
@@ -213,7 +213,7 @@ void TestFullDisk::escapeStaysOpen() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(old), old.size());
     }
-    QtSettingsStore store(conf);
+    UserSettingsStore store(conf);
     Session session(GameFolder(disk.dir.path()), store);
     QVERIFY(session.loadStage(1).done);
     QVERIFY(disk.fillLeaving(freePages));

@@ -95,7 +95,7 @@ void TestNameLimits::whereNamesEnter() {
         QVERIFY(coretest::writeBytes(conf, "[Option]\nPlayerName=" + name.toUtf8() + '\n'));
     if (way == u"record file")
         QVERIFY(coretest::writeBytes(folder.recordFile(), recordFileWith(name)));
-    QtSettingsStore store(conf);
+    UserSettingsStore store(conf);
     Session session(folder, store);
     QVERIFY(session.loadPreferences(u"owner"_s).messages.empty());
     if (way == u"settings dialog")
@@ -163,7 +163,7 @@ void TestNameLimits::writeTheReaderWouldRefuse() {
 
     QVERIFY(QFile::remove(path));
     const GameFolder folder(dir.path());
-    QtSettingsStore store(dir.filePath(u"tarvu.conf"_s));
+    UserSettingsStore store(dir.filePath(u"tarvu.conf"_s));
     Session session(folder, store);
     QVERIFY(session.loadRecords().messages.empty());
     const QString other = dir.filePath(u"other"_s);

@@ -159,7 +159,7 @@ void TestPlayerFolder::linksRefused() {
         ok = w.ok();
         reason = w.error;
     } else {
-        QtSettingsStore s(link);
+        UserSettingsStore s(link);
         ok = s.setValue(u"Option"_s, u"PlayerName"_s, u"x"_s);
         reason = s.writeProblem();
     }

@@ -47,7 +47,7 @@ namespace {
 
 // One start of the game in `folder` over the settings file `ini`, as a new process makes it.
 struct Start {
-    QtSettingsStore store;
+    UserSettingsStore store;
     Session session;
 
     Start(const QString& ini, const GameFolder& folder) : store(ini), session(folder, store) {
@@ -265,7 +265,7 @@ void TestResume::killedAtEachRename() {
     const QByteArray settingsBefore = coretest::readBytes(ini);
     const QByteArray positionBefore = coretest::readBytes(a.positionFile());
     auto resumes = [&](const GameFolder& f) {
-        QtSettingsStore store(ini);
+        UserSettingsStore store(ini);
         Session session(f, store);
         return Settings(store).resumeAtStart(session.resumeFolder());
     };

@@ -118,7 +118,7 @@ void TestSettingsFile::sameLayoutAsQSettings() {
     }
     {
         QSettings q(theirs, QSettings::IniFormat);
-        QtSettingsStore s(ours);
+        UserSettingsStore s(ours);
         for (const QString& name : readKeys) {
             const qsizetype slash = name.indexOf(u'/');
             QCOMPARE(s.value(name.left(slash), name.mid(slash + 1), u"none"_s),
@@ -141,9 +141,9 @@ void TestSettingsFile::sameLayoutAsQSettings() {
 #else
     QCOMPARE(coretest::readBytes(ours), theirBytes);
 #endif
-    QtSettingsStore readsTheirs(theirs);
+    UserSettingsStore readsTheirs(theirs);
     QCOMPARE(readsTheirs.value(u"Option"_s, u"PlayerName"_s, u"none"_s), value);
-    QtSettingsStore readsOurs(ours);
+    UserSettingsStore readsOurs(ours);
     QCOMPARE(readsOurs.value(u"Option"_s, u"PlayerName"_s, u"none"_s), value);
 }
 
@@ -158,7 +158,7 @@ void TestSettingsFile::shiftJisFileReads() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     QVERIFY(f.write("[Option]\r\nPlayerName=" + name + "\r\nBeepSw=1\r\n") > 0);
     f.close();
-    QtSettingsStore s(path);
+    UserSettingsStore s(path);
     QCOMPARE(s.value(u"Option"_s, u"PlayerName"_s, {}), u"山田太郎"_s);
     QVERIFY(s.setValue(u"Panic"_s, u"taihenda"_s, u"1"_s));
     // Written back as UTF-8, the name whole.
@@ -175,7 +175,7 @@ void TestSettingsFile::otherKeysKept() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"tarvu.conf"_s);
     QVERIFY(coretest::writeBytes(path, "[WindowPos]\nTop=10\nLeft=20\n"));
-    QtSettingsStore s(path);
+    UserSettingsStore s(path);
     QVERIFY(coretest::writeBytes(path, "[WindowPos]\nTop=10\nLeft=20\n\n[Extra]\nkept=\"a, b\"\n"));
     QVERIFY(s.setValue(u"Option"_s, u"BeepSw"_s, u"1"_s));
     QCOMPARE(coretest::readBytes(path),
@@ -205,16 +205,16 @@ void TestSettingsFile::twoCopies() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"tarvu.conf"_s);
-    QtSettingsStore a(path);
-    QtSettingsStore b(path);
+    UserSettingsStore a(path);
+    UserSettingsStore b(path);
     for (const QString& w : writes) {
         const qsizetype slash = w.indexOf(u'/');
         const qsizetype eq = w.indexOf(u'=');
-        QtSettingsStore& store = w.startsWith(u"A:") ? a : b;
+        UserSettingsStore& store = w.startsWith(u"A:") ? a : b;
         QVERIFY(
             store.setValue(w.mid(2, slash - 2), w.mid(slash + 1, eq - slash - 1), w.mid(eq + 1)));
     }
-    QtSettingsStore reader(path);
+    UserSettingsStore reader(path);
     for (const QString& e : expected) {
         const qsizetype slash = e.indexOf(u'/');
         const qsizetype eq = e.indexOf(u'=');
@@ -247,13 +247,13 @@ void TestSettingsFile::fileAtTheSizeLimit() {
     }
     QVERIFY(lines > 120'000);
     QVERIFY(coretest::writeBytes(path, file));
-    QtSettingsStore s(path);
+    UserSettingsStore s(path);
     QVERIFY(s.openProblem().isEmpty());
     const bool keys = line.contains('=');
     const QString last = QString::number(lines - 1, 16);
     QCOMPARE(s.value(u"S"_s, last, u"none"_s), keys ? u"1"_s : u"none"_s);
     QVERIFY2(s.setValue(u"Option"_s, u"BeepSw"_s, u"1"_s), qPrintable(s.writeProblem()));
-    QtSettingsStore again(path);
+    UserSettingsStore again(path);
     QCOMPARE(again.value(u"Option"_s, u"BeepSw"_s, u"0"_s), u"1"_s);
     QCOMPARE(again.value(u"S"_s, last, u"none"_s), keys ? u"1"_s : u"none"_s);
     QCOMPARE(again.value(u"S"_s, u"0"_s, u"none"_s), keys ? u"1"_s : u"none"_s);
@@ -301,7 +301,7 @@ void TestSettingsFile::configFolder() {
                                                             : xdgConfigHome));
     QString location;
     {
-        QtSettingsStore s;
+        UserSettingsStore s;
         location = s.location();
     }
     qputenv("HOME", oldHome);

@@ -36,13 +36,13 @@ void TestSettingsStore::valuesSurvive() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"tarvu/tarvu.conf"_s);
     {
-        QtSettingsStore s(path);
+        UserSettingsStore s(path);
         QVERIFY(s.openProblem().isEmpty());
         QCOMPARE(s.value(u"Option"_s, u"PlayerName"_s, u"未登録"_s), u"未登録"_s);
         QVERIFY(s.setValue(u"Option"_s, u"PlayerName"_s, u"山田, 太郎"_s));
         QVERIFY(s.setValue(u"Panic"_s, u"taihenda"_s, u"1"_s));
     }
-    QtSettingsStore again(path);
+    UserSettingsStore again(path);
     QCOMPARE(again.value(u"Option"_s, u"PlayerName"_s, QString()), u"山田, 太郎"_s);
     QCOMPARE(again.value(u"Panic"_s, u"taihenda"_s, u"0"_s), u"1"_s);
     QCOMPARE(again.location(), QDir::toNativeSeparators(path));
@@ -89,7 +89,7 @@ void TestSettingsStore::unusableFile() {
         QVERIFY(QFile::link(dir.filePath(u"zero"_s), path));
     }
     const QFileInfo before(path);
-    QtSettingsStore s(path); // returns: a pipe is not opened, so nothing waits for a writer
+    UserSettingsStore s(path); // returns: a pipe is not opened, so nothing waits for a writer
     QVERIFY(!s.openProblem().isEmpty());
     QCOMPARE(s.value(u"Option"_s, u"PlayerName"_s, u"未登録"_s), u"未登録"_s);
     QVERIFY(!s.setValue(u"Option"_s, u"PlayerName"_s, u"太郎"_s));
@@ -115,7 +115,7 @@ void TestSettingsStore::failedWriteIsReported() {
     QFile blocker(dir.filePath(u"tarvu"_s));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QtSettingsStore s(dir.filePath(u"tarvu/tarvu.conf"_s));
+    UserSettingsStore s(dir.filePath(u"tarvu/tarvu.conf"_s));
     QVERIFY(s.openProblem().isEmpty());
     QVERIFY(!s.setValue(u"Panic"_s, u"taihenda"_s, u"1"_s));
     QVERIFY(!s.setValue(u"Option"_s, u"BeepSw"_s, u"1"_s));
@@ -123,7 +123,7 @@ void TestSettingsStore::failedWriteIsReported() {
     // Once the folder can be made, the next write takes the earlier ones along.
     QVERIFY(QFile::remove(dir.filePath(u"tarvu"_s)));
     QVERIFY(s.setValue(u"Option"_s, u"PlayerName"_s, u"n"_s));
-    QtSettingsStore again(dir.filePath(u"tarvu/tarvu.conf"_s));
+    UserSettingsStore again(dir.filePath(u"tarvu/tarvu.conf"_s));
     QCOMPARE(again.value(u"Panic"_s, u"taihenda"_s, u"0"_s), u"1"_s);
     QCOMPARE(again.value(u"Option"_s, u"BeepSw"_s, u"0"_s), u"1"_s);
 }
@@ -137,7 +137,7 @@ void TestSettingsStore::foldersMadePrivate() {
     const mode_t oldMask = umask(0022);
     bool stored = false;
     {
-        QtSettingsStore s(dir.filePath(u"config/tarvu/tarvu.conf"_s));
+        UserSettingsStore s(dir.filePath(u"config/tarvu/tarvu.conf"_s));
         stored = s.setValue(u"Option"_s, u"BeepSw"_s, u"1"_s);
     }
     umask(oldMask);
@@ -167,7 +167,7 @@ void TestSettingsStore::linkedFileSaysWhy() {
     QVERIFY(QDir(dir.path()).mkdir(u"config"_s));
     const QString link = dir.filePath(u"config/tarvu.conf"_s);
     QVERIFY(QFile::link(real, link));
-    QtSettingsStore s(link);
+    UserSettingsStore s(link);
     QVERIFY(s.openProblem().isEmpty());
     QCOMPARE(s.value(u"Option"_s, u"BeepSw"_s, u"0"_s), u"1"_s);
     QVERIFY(!s.setValue(u"Option"_s, u"BeepSw"_s, u"0"_s));

@@ -2,7 +2,7 @@
 #pragma once
 // Platform services with scripted answers, for tests that drive the windows headless. Everything
 // the program asked or showed is kept for the test to look at.
-#include "ui/platform.h"
+#include "ui/platform/platform.h"
 
 #include <QDateTime>
 #include <QString>

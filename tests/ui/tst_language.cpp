@@ -4,10 +4,10 @@
 // ("ja" or "en") says which language that locale is to give.
 #include "support/gamefixture.h"
 #include "ui/aboutdialog.h"
-#include "ui/desktopplatform.h"
 #include "ui/fonts.h"
 #include "ui/helpwindow.h"
-#include "ui/platform.h"
+#include "ui/platform/desktopplatform.h"
+#include "ui/platform/platform.h"
 #include "ui/uilanguage.h"
 
 #include <QAbstractButton>

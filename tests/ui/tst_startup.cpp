@@ -6,9 +6,9 @@
 #include "support/coretest.h"
 #include "support/gamefixture.h"
 #include "ui/characterpicture.h"
-#include "ui/desktopplatform.h"
 #include "ui/fonts.h"
-#include "ui/platform.h"
+#include "ui/platform/desktopplatform.h"
+#include "ui/platform/platform.h"
 #include "ui/qttranslation.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The warning sound without a sound server: bursts of beeps and stops, then the end, cost one
 // line in the log at most, none for a missing file, and the end finishes the sound thread.
-#include "ui/warningsound.h"
+#include "ui/platform/warningsound.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -91,8 +91,9 @@ QString backupPathFor(const QString& path, const QByteArray& bytes) {
     if (!QFileInfo::exists(plain) && !QFileInfo(plain).isSymLink())
         return plain;
     // A link is no copy: it may name anything, and what it names can change.
-    const Result<TextFile> existing =
-        QFileInfo(plain).isSymLink() ? Result<TextFile>{} : readTextFile(plain, kRecordFileLimit);
+    const Result<TextFile> existing = QFileInfo(plain).isSymLink()
+                                          ? Result<TextFile>::missing()
+                                          : readTextFile(plain, kRecordFileLimit);
     if (existing.ok() && existing.value.bytes == bytes)
         return plain; // this very content is already kept
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));

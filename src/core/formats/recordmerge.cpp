@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/formats/recordmerge.h"
 
+#include "core/system/system.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -14,19 +16,7 @@ QString mergeFileName(MergeSource s) {
 }
 
 QString mergeSourcePath(const QString& answer, MergeSource s) {
-    QString path = answer;
-#ifdef Q_OS_WIN
-    if (!path.endsWith(u'/') && !path.endsWith(u'\\'))
-        path += u'\\';
-#else
-    // A "\" typed at the end, as on Windows, means the folder too; here it must become "/" to
-    // name that folder.
-    if (path.endsWith(u'\\'))
-        path.back() = u'/';
-    else if (!path.endsWith(u'/'))
-        path += u'/';
-#endif
-    return path + mergeFileName(s);
+    return folderWithSeparator(answer) + mergeFileName(s);
 }
 
 std::vector<IncomingRecord> parseIncomingRec(const QString& text) {

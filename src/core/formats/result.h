@@ -18,8 +18,11 @@ enum class Status {
 // A value read or made, or why not. The error is a sentence for the player that names the file
 // (and the line, where there is one) and says what is wrong; the caller adds only what follows
 // from it. Missing carries no error: only the caller knows what a missing file means. The plain
-// file primitives of textio.h are the exception: they know no name for the file, so their error
-// is only the reason, and the format around them names the file.
+// file primitives of the system layer and textio.h are the exception: they know no name for the
+// file, so their error is only the reason, and the format around them names the file.
+//
+// A result made without a status says that nothing is there (Missing), for a value and for a
+// writer alike: success is always said in so many words, with done().
 template <class T> struct [[nodiscard]] Result {
     Status status = Status::Missing;
     T value{};
@@ -34,11 +37,11 @@ template <class T> struct [[nodiscard]] Result {
 
 // The same for a writer or a check, which gives back nothing but whether it succeeded.
 template <> struct [[nodiscard]] Result<void> {
-    Status status = Status::Ok;
+    Status status = Status::Missing;
     QString error;
 
     [[nodiscard]] bool ok() const { return status == Status::Ok; }
-    static Result done() { return {}; }
+    static Result done() { return {Status::Ok, {}}; }
     static Result missing() { return {Status::Missing, {}}; }
     static Result unreadable(QString error) { return {Status::Unreadable, std::move(error)}; }
     static Result writeFailed(QString error) { return {Status::WriteFailed, std::move(error)}; }

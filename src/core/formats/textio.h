@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The text conventions shared by every data file: 8-bit text with CR LF lines, comma-separated
-// fields, quoted texts without escaping, numbers in decimal; and how every file is read and
-// written: only regular files of a sane size, and always whole and atomically.
+// fields, quoted texts without escaping, numbers in decimal. How a file is read and written (only
+// regular files of a sane size, always whole and atomically) is the system layer's, which this
+// header brings along for the formats.
 #include "core/formats/result.h"
+#include "core/system/system.h"
 
 #include <QByteArray>
-#include <QFileDevice>
 #include <QString>
 
 #include <cstdint>
@@ -18,7 +19,8 @@ namespace tarvu {
 // Decodes file bytes. A byte-order mark decides the encoding of the whole text; otherwise each
 // line is decoded on its own: as UTF-8 when it is valid UTF-8, else as Shift-JIS, the encoding of
 // the files the Windows and MS-DOS editions wrote (code page 932 on every Windows), else as UTF-8
-// with replacement characters. One odd line so never garbles the others.
+// with replacement characters. Because each line is decoded on its own, one odd line never
+// garbles the others.
 QString decodeText(const QByteArray& bytes);
 // Encodes text for a file: UTF-8 on every system, so that no name is lost on any code page.
 QByteArray encodeText(const QString& text);
@@ -33,50 +35,17 @@ inline constexpr qint64 kSettingsFileLimit = qint64(1) << 20; // a dozen keys
 inline constexpr qint64 kHelpFileLimit = qint64(4) << 20;     // the help document
 inline constexpr qint64 kPictureFileLimit = qint64(8) << 20;  // a character icon, a help picture
 
-// Every permission a new file could get: the umask alone decides.
-inline constexpr QFileDevice::Permissions kAnyPermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-    QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-
-// Whether `path` can be read: Ok for a regular file (links followed) of at most `limit` bytes,
-// Missing when nothing is there, Unreadable otherwise with the reason (for the player).
-Result<void> checkReadable(const QString& path, qint64 limit);
-
 struct TextFile {
     QString text;
     QByteArray bytes;
 };
-// Reads a whole file of at most `limit` bytes. Nothing but a regular file is opened, and never
-// more than the limit is read, so a file swapped for a device meanwhile is stopped there too.
-// Like every primitive here, its error is only the reason, for the caller to name the file.
+// Reads a whole file of at most `limit` bytes as readFileBytes does, and decodes it as decodeText
+// does. Like every primitive of the system layer, its error is only the reason, for the caller to
+// name the file.
 Result<TextFile> readTextFile(const QString& path, qint64 limit);
 
-// Whether a writer may replace `path`: Ok when it may (nothing there, or a regular file that is
-// no link); else WriteFailed with the reason. A link is never written through, whatever it names:
-// in a folder another user could reach, it could name any of the player's files.
-Result<void> writeRefusal(const QString& path);
-
-// Whether the game may write into `folder`: Ok when the folder is the player's (owned by the
-// user the game runs as, and writable by nobody else), or when the game cannot write there at all
-// (a read-only folder, where every write fails on its own); else WriteFailed with the reason. The
-// same rule as SSH's for ~/.ssh: whoever else may write there could put links or files there under
-// the game's names.
-Result<void> folderRefusal(const QString& folder);
-
-// Replaces the whole file atomically: a failed or interrupted write leaves the old file whole, and
-// so does a write whose bytes (more than `readLimit`) the file's own reader would refuse. The data
-// is flushed to the disk and checked before the file is replaced. A new file is made with the
-// player's umask, and never looser than `noLooserThan` (a copy of another file keeps that file's
-// tighter mode).
-Result<void> writeFileAtomic(const QString& path, const QByteArray& bytes, qint64 readLimit,
-                             QFileDevice::Permissions noLooserThan = kAnyPermissions);
+// writeFileAtomic for text, encoded as encodeText does.
 Result<void> writeTextFileAtomic(const QString& path, const QString& text, qint64 readLimit);
-
-// The call with which the writer flushes a file and its folder to the disk (fsync on POSIX).
-// Tests put another in its place to make the disk fail the flush, or to spare a test that kills
-// writers the disk's delay; the previous one is returned, and nullptr puts back the system's.
-using SyncCall = int (*)(int fd);
-SyncCall replaceSyncCall(SyncCall call);
 
 // Splits file text into its lines (CR LF, LF or CR), dropping the empty piece after a final break.
 std::vector<QString> splitLines(const QString& text);

@@ -26,21 +26,14 @@ bool idAt(const QByteArray& b, qsizetype at, const char (&id)[5]) {
 } // namespace
 
 Result<WaveFormat> parseWave(const QByteArray& bytes) {
-    Result<WaveFormat> r;
-    auto damaged = [&r](const QString& reason) {
-        r.status = Status::Unreadable;
-        r.error = reason;
-        r.value = {};
-        return r;
-    };
     if (!idAt(bytes, 0, "RIFF") || !idAt(bytes, 8, "WAVE"))
-        return damaged(
+        return Result<WaveFormat>::unreadable(
             QCoreApplication::translate("tarvu::WaveFile", "WAV ファイルではありません"));
     // The sound library refuses a RIFF size of nothing or of 64 MiB and more; writers disagree
     // on the rest, so it is not compared with the file's length.
     const std::uint32_t riffSize = le32(bytes, 4);
     if (riffSize < 4 || riffSize >= (std::uint32_t(64) << 20))
-        return damaged(
+        return Result<WaveFormat>::unreadable(
             QCoreApplication::translate("tarvu::WaveFile", "WAV ファイルの長さが壊れています"));
 
     bool haveFormat = false;
@@ -48,36 +41,34 @@ Result<WaveFormat> parseWave(const QByteArray& bytes) {
     qsizetype at = 12;
     for (;;) {
         if (bytes.size() - at < 8)
-            return damaged(
+            return Result<WaveFormat>::unreadable(
                 haveFormat
                     ? QCoreApplication::translate("tarvu::WaveFile", "音のデータがありません")
                     : QCoreApplication::translate("tarvu::WaveFile", "音の形式が書かれていません"));
         const std::uint32_t size = le32(bytes, at + 4);
         const qsizetype body = at + 8;
         if (qint64(size) > qint64(bytes.size()) - body)
-            return damaged(
+            return Result<WaveFormat>::unreadable(
                 QCoreApplication::translate("tarvu::WaveFile", "ファイルが途中で切れています"));
         if (idAt(bytes, at, "data")) {
             if (!haveFormat)
-                return damaged(QCoreApplication::translate("tarvu::WaveFile",
-                                                           "音の形式が音のデータより後にあります"));
+                return Result<WaveFormat>::unreadable(QCoreApplication::translate(
+                    "tarvu::WaveFile", "音の形式が音のデータより後にあります"));
             const qint64 frame = qint64(f.channels) * (f.bitsPerSample / 8);
             if (size == 0 || size % frame != 0)
-                return damaged(
+                return Result<WaveFormat>::unreadable(
                     QCoreApplication::translate("tarvu::WaveFile", "音のデータの長さが合いません"));
             f.dataBytes = size;
-            r.status = Status::Ok;
-            r.value = f;
-            return r;
+            return Result<WaveFormat>::done(f);
         }
         // The sound library steps from chunk to chunk by the size alone and stops at an empty
         // one, so a chunk it would misread ends the check here.
         if (size == 0 || size % 2 != 0)
-            return damaged(
+            return Result<WaveFormat>::unreadable(
                 QCoreApplication::translate("tarvu::WaveFile", "形式の分からない部分があります"));
         if (idAt(bytes, at, "fmt ")) {
             if (size != 16)
-                return damaged(
+                return Result<WaveFormat>::unreadable(
                     QCoreApplication::translate("tarvu::WaveFile", "PCM 以外の音の形式です"));
             const std::uint32_t tag = le16(bytes, body);
             f.channels = int(le16(bytes, body + 2));
@@ -86,24 +77,24 @@ Result<WaveFormat> parseWave(const QByteArray& bytes) {
             const std::uint32_t blockAlign = le16(bytes, body + 12);
             f.bitsPerSample = int(le16(bytes, body + 14));
             if (tag != 1)
-                return damaged(
+                return Result<WaveFormat>::unreadable(
                     QCoreApplication::translate("tarvu::WaveFile", "PCM 以外の音の形式です"));
             if (f.channels < 1 || f.channels > 2 || (f.bitsPerSample != 8 && f.bitsPerSample != 16))
-                return damaged(
+                return Result<WaveFormat>::unreadable(
                     QCoreApplication::translate(
                         "tarvu::WaveFile", "対応していない音の形式です（%1 チャンネル、%2 ビット）")
                         .arg(f.channels)
                         .arg(f.bitsPerSample));
             if (rate < 1000 || rate > 192000)
-                return damaged(
+                return Result<WaveFormat>::unreadable(
                     QCoreApplication::translate("tarvu::WaveFile",
                                                 "対応していないサンプリング周波数です（%1 Hz）")
                         .arg(rate));
             f.sampleRate = int(rate);
             const std::uint32_t frame = std::uint32_t(f.channels * f.bitsPerSample / 8);
             if (blockAlign != frame || byteRate != rate * frame)
-                return damaged(QCoreApplication::translate("tarvu::WaveFile",
-                                                           "音の形式の値が食い違っています"));
+                return Result<WaveFormat>::unreadable(QCoreApplication::translate(
+                    "tarvu::WaveFile", "音の形式の値が食い違っています"));
             haveFormat = true;
         }
         at = body + qsizetype(size);
@@ -111,32 +102,25 @@ Result<WaveFormat> parseWave(const QByteArray& bytes) {
 }
 
 Result<WaveFile> readWaveFile(const QString& path) {
-    Result<WaveFile> r;
     const Result<void> readable = checkReadable(path, kSoundFileLimit);
-    r.status = readable.status;
-    r.error = readable.error;
     if (!readable.ok())
-        return r;
-    auto unreadable = [&r](const QString& reason) {
-        r.status = Status::Unreadable;
-        r.error = reason;
-        r.value = {};
-        return r;
-    };
+        return {readable.status, {}, readable.error};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
+        return Result<WaveFile>::unreadable(file.errorString());
     // Never more than the limit, so a file swapped for a device meanwhile is stopped here too.
-    r.value.bytes = file.read(kSoundFileLimit + 1);
+    WaveFile wave;
+    wave.bytes = file.read(kSoundFileLimit + 1);
     if (file.error() != QFileDevice::NoError)
-        return unreadable(file.errorString());
-    if (r.value.bytes.size() > kSoundFileLimit)
-        return unreadable(QCoreApplication::translate("tarvu::WaveFile", "ファイルが大きすぎます"));
-    const Result<WaveFormat> format = parseWave(r.value.bytes);
+        return Result<WaveFile>::unreadable(file.errorString());
+    if (wave.bytes.size() > kSoundFileLimit)
+        return Result<WaveFile>::unreadable(
+            QCoreApplication::translate("tarvu::WaveFile", "ファイルが大きすぎます"));
+    const Result<WaveFormat> format = parseWave(wave.bytes);
     if (!format.ok())
-        return unreadable(format.error);
-    r.value.format = format.value;
-    return r;
+        return Result<WaveFile>::unreadable(format.error);
+    wave.format = format.value;
+    return Result<WaveFile>::done(std::move(wave));
 }
 
 } // namespace tarvu

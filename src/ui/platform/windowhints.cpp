@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/windowhints.h"
+#include "ui/platform/windowhints.h"
 
 #include <QGuiApplication>
 #include <QWidget>

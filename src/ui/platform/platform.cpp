@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/platform.h"
+#include "ui/platform/platform.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

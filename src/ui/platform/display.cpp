@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/display.h"
+#include "ui/platform/display.h"
 
 #include "core/commandline.h"
 

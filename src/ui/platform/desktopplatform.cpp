@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ui/desktopplatform.h"
+#include "ui/platform/desktopplatform.h"
 
 #include "ui/helpwindow.h"
-#include "ui/warningsound.h"
+#include "ui/platform/warningsound.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,58 +15,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <pwd.h>
-#include <unistd.h>
-#endif
-
 namespace tarvu {
-
-// The name for an owner the system does not know. It becomes the player's name in the settings
-// and the record files, which read the same in every language, so it is not translated.
-QString ownerNameFromAccount(const char* gecos, const char* login) {
-    // The comment field is "full name,room,work phone,home phone,other". Accounts made by
-    // useradd leave it empty; the login name then says who plays better than no name.
-    QString full = gecos ? QString::fromLocal8Bit(gecos).section(u',', 0, 0) : QString();
-    if (!full.trimmed().isEmpty())
-        return full;
-    QString name = login ? QString::fromLocal8Bit(login) : QString();
-    if (!name.trimmed().isEmpty())
-        return name;
-    return QStringLiteral("不明");
-}
-
-QString accountOwnerName() {
-    const QString unknown = QStringLiteral("不明");
-#ifdef Q_OS_WIN
-    // The registered owner, read the way the ANSI registry calls report it: first the size it
-    // needs (terminating NUL counted), then the value into a blank-filled buffer one byte longer,
-    // of which the last two characters (the NUL and the spare blank) are dropped.
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0,
-                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return unknown;
-    QString result = unknown;
-    DWORD size = 0;
-    const LONG asked = RegQueryValueExA(key, "RegisteredOwner", nullptr, nullptr, nullptr, &size);
-    if ((asked == ERROR_SUCCESS || asked == ERROR_MORE_DATA) && size >= 2) {
-        QByteArray buf(qsizetype(size) + 1, ' ');
-        DWORD read = size;
-        if (RegQueryValueExA(key, "RegisteredOwner", nullptr, nullptr,
-                             reinterpret_cast<BYTE*>(buf.data()), &read) == ERROR_SUCCESS) {
-            const QString s = QString::fromLocal8Bit(buf.constData(), buf.size());
-            result = s.left(s.size() - 2);
-        }
-    }
-    RegCloseKey(key);
-    return result;
-#else
-    const passwd* pw = getpwuid(getuid());
-    return ownerNameFromAccount(pw ? pw->pw_gecos : nullptr, pw ? pw->pw_name : nullptr);
-#endif
-}
 
 void makeRoomForTitle(QMessageBox& box) {
     QFont titleFont = box.font();

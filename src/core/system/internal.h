@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What system.cpp and the two halves of the system layer share. Nothing outside this folder
+// includes it.
+#include "core/formats/result.h"
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+namespace tarvu::systemlayer {
+
+// The reasons both halves give the player, in the words of the file readers and writers.
+QString notRegularReason();
+QString linkReason();
+
+// The system's own part of writeFileAtomic, called once the size and the refusals were checked:
+// the temporary file, its checked flush and the change of name.
+Result<void> replaceFile(const QString& path, const QByteArray& bytes,
+                         QFileDevice::Permissions noLooserThan);
+
+} // namespace tarvu::systemlayer
