@@ -144,7 +144,7 @@ Reader readerFor(const QString& which) {
         // The start-up box names the file (the store's location) beside the reason.
         return {u"tarvu.ini"_s, kSettingsFileLimit, "[Board]\r\nsize=3\r\n", Telling::ReasonOnly,
                 [](const QString& folder) {
-                    QtSettingsStore store(folder + u"tarvu.ini"_s);
+                    UserSettingsStore store(folder + u"tarvu.ini"_s);
                     return Outcome{store.openProblem().isEmpty() &&
                                        store.value(u"Board"_s, u"size"_s, QString()) == u"3",
                                    store.openProblem()};
