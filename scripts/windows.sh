@@ -251,6 +251,7 @@ wine_environment() {
 # The Qt Test programs under Wine, on a Japanese Windows (code page 932) and on an English one
 # (code page 1252). Each program is told its platform on its command line (tests/CMakeLists.txt),
 # since Wine hands it none of the QT_ variables, and each Wine run takes the locale of its prefix.
+# tst_console starts tarvu.exe from cmd.exe in a console of its own and reads back what arrives.
 #
 # Programs left out under Wine, as an extended regular expression with the reason for each; none
 # is left out today.
@@ -270,6 +271,13 @@ wine_tests() {
     fi
     (
       wine_environment "$tag" "$locale"
+      # The console test's console is a window under Wine: an X server of the run's own, which
+      # ends with it. The other programs draw offscreen.
+      exec 3< <(exec Xvfb -displayfd 1 -nolisten tcp 2>/dev/null)
+      xvfb=$!
+      trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+      read -r display <&3
+      export DISPLAY=":$display"
       rc=0
       ctest --test-dir "$builddir" --output-on-failure --no-tests=error -j"$jobs" -LE window \
         "${exclude[@]}" || rc=$?
