@@ -33,6 +33,8 @@ PACKAGES=(
   # Qt's own catalogues are the same files on every system.
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n
+  # The Japanese faces shipped beside the program, which the Windows test programs use too.
+  fonts-ipafont-gothic
   locales
 )
 
