@@ -33,6 +33,8 @@ PACKAGES=(
   # Qt's own catalogues are the same files on every system.
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n
+  # The Japanese faces shipped beside the program, which the Windows test programs use too.
+  fonts-ipafont-gothic
   locales
 )
 
@@ -249,27 +251,38 @@ wine_environment() {
 }
 
 # The Qt Test programs under Wine, on a Japanese Windows (code page 932) and on an English one
-# (code page 1252).
+# (code page 1252). Each program is told its platform on its command line (tests/CMakeLists.txt),
+# since Wine hands it none of the QT_ variables, and each Wine run takes the locale of its prefix.
+# tst_console starts tarvu.exe from cmd.exe in a console of its own and reads back what arrives.
 #
-# Left out under Wine, and said so here: the headless window tests that press keys in a modal
-# dialog or close one by its box. On Wine the offscreen platform does not make the dialog the
-# active window, so the keys reach no focused button and the dialog stays open; the real-window
-# test (tests/windows) presses Enter in the completion dialog and Esc in the main window of the
-# real Windows program instead. The sound's log test needs a sound server that Wine cannot
-# reach from the test, and the language tests choose by LC_ALL, which Windows does not read.
-WINE_EXCLUDED='^(tst_aboutdialog|tst_completiondialog|tst_stagecommands|tst_settingsdialog|tst_startup|tst_helpwindow|tst_helpwindow_language_.*|tst_warningsound|tst_language.*)$'
+# Programs left out under Wine, as an extended regular expression with the reason for each; none
+# is left out today.
+WINE_EXCLUDED=''
 
 wine_tests() {
   local status=0 run tag locale page
+  local -a exclude=()
+  if [ -n "$WINE_EXCLUDED" ]; then
+    exclude=(-E "$WINE_EXCLUDED")
+  fi
   for run in "ja ja_JP.UTF-8 932" "en en_US.UTF-8 1252"; do
     read -r tag locale page <<<"$run"
     echo "== the test programs under Wine, $locale (code page $page)"
-    echo "   left out under Wine (see scripts/windows.sh): $WINE_EXCLUDED"
+    if [ -n "$WINE_EXCLUDED" ]; then
+      echo "   left out under Wine (see scripts/windows.sh): $WINE_EXCLUDED"
+    fi
     (
       wine_environment "$tag" "$locale"
+      # The console test's console is a window under Wine: an X server of the run's own, which
+      # ends with it. The other programs draw offscreen.
+      exec 3< <(exec Xvfb -displayfd 1 -nolisten tcp 2>/dev/null)
+      xvfb=$!
+      trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+      read -r display <&3
+      export DISPLAY=":$display"
       rc=0
       ctest --test-dir "$builddir" --output-on-failure --no-tests=error -j"$jobs" -LE window \
-        -E "$WINE_EXCLUDED" || rc=$?
+        "${exclude[@]}" || rc=$?
       wineserver -k || true
       exit $rc
     ) || status=1

@@ -544,7 +544,7 @@ The record has not been saved.</translation>
     <name>tarvu::Records</name>
     <message>
         <source>新しい記録です。おめでとう！</source>
-        <translation>A new record. Congratulations!</translation>
+        <translation>A new record. Well done!</translation>
     </message>
     <message>
         <source>惜しい！ タイ記録です。</source>

@@ -5,7 +5,8 @@
 #include "version.h"
 
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
 namespace tarvu {
 
@@ -25,28 +26,27 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv) {
     // from.
     if (argc > 1)
         attachParentConsole();
+    const std::vector<std::string> arguments = commandLineArguments(argc, argv);
     bool help = false;
     bool version = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
             help = true;
-        } else if (std::strcmp(argv[i], "--version") == 0) {
+        } else if (argument == "--version") {
             version = true;
         } else {
             // The game takes no file names and no other option: a mistyped option must not
             // start it.
-            std::fprintf(stderr, "tarvu: unknown option '%s'\n%s", argv[i], kUsage);
+            (void)writeToConsole(stderr, "tarvu: unknown option '" + argument + "'\n" + kUsage);
             return kUsageStatus;
         }
     }
-    if (help) {
-        std::fputs(kUsage, stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
-    if (version) {
-        std::printf("Tarvu for Windows %s\n", kVersionText);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
+    if (help)
+        return writeToConsole(stdout, kUsage) ? 0 : 1;
+    if (version)
+        return writeToConsole(stdout, std::string("Tarvu for Windows ") + kVersionText + "\n") ? 0
+                                                                                               : 1;
     return std::nullopt;
 }
 

@@ -7,6 +7,12 @@
 #include <QLocale>
 #include <QTranslator>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <vector>
+#endif
+
 namespace tarvu {
 
 bool japaneseUi(const QStringList& uiLanguages, bool cLocale) {
@@ -38,12 +44,39 @@ QString messagesLocaleName() {
     return {};
 }
 
+#ifdef Q_OS_WIN
+namespace {
+
+// The user's display languages, best first, as Windows lists them ("ja-JP", "en-US"). Qt's own
+// list puts the locale LANG names, or that of the regional formats, before them.
+QStringList windowsDisplayLanguages() {
+    ULONG count = 0;
+    ULONG size = 0;
+    if (!::GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) || size == 0)
+        return {};
+    std::vector<wchar_t> names(size);
+    if (!::GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size))
+        return {};
+    // Each name ends in a null character, and the list in one more.
+    return QString::fromWCharArray(names.data(), int(size)).split(QChar(0), Qt::SkipEmptyParts);
+}
+
+} // namespace
+#endif
+
 bool japaneseUi() {
+#ifdef Q_OS_WIN
+    // Windows has no C locale, and LANGUAGE, LC_ALL and LANG mean nothing to it: they are
+    // usually not set at all, which would read as the C locale and give every player Japanese.
+    // The user's display languages (Settings, Time & Language) decide.
+    return japaneseUi(windowsDisplayLanguages(), false);
+#else
     const QLocale system = QLocale::system();
     // Qt takes a C locale with a codeset ("C.UTF-8") for American English once LANGUAGE is set,
     // so the locale's own name is asked too.
     return japaneseUi(system.uiLanguages(),
                       system.language() == QLocale::C || isCLocaleName(messagesLocaleName()));
+#endif
 }
 
 namespace {

@@ -20,7 +20,7 @@ bool isCLocaleName(const QString& name);
 QString messagesLocaleName();
 
 // The same decision for the language of the running system (LANGUAGE, LC_ALL, LC_MESSAGES,
-// LANG, as Qt reads them).
+// LANG, as Qt reads them; on Windows the user's display languages alone).
 bool japaneseUi();
 
 // The same choice for the windows, which are written in Japanese; every other player gets the

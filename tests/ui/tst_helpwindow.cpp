@@ -24,6 +24,9 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace tarvu;
 using tarvu::test::GameFixture;
@@ -157,7 +160,7 @@ void TestHelpWindow::menuAsksForHelp() {
     f.start();
     f.trigger("openHelp");
     QCOMPARE(f.platform.helpOpened, 1);
-    QCOMPARE(f.platform.helpFolder, f.dir.path() + u'/');
+    QCOMPARE(f.platform.helpFolder, f.dir.path() + QDir::separator());
     QVERIFY(f.platform.modalTitles.empty()); // not modal
 }
 
@@ -570,9 +573,16 @@ void TestHelpWindow::documentForTheLanguage() {
 // Run by the test command under LC_ALL=en_US.UTF-8, ja_JP.UTF-8 and C, each with the document
 // the window must open there; skipped when run without that.
 void TestHelpWindow::followsTheSystemLanguage() {
-    const QString expected = qEnvironmentVariable("TARVU_EXPECTED_HELP");
+    QString expected = qEnvironmentVariable("TARVU_EXPECTED_HELP");
     if (expected.isEmpty())
         QSKIP("run by the test command under a given locale");
+#ifdef Q_OS_WIN
+    // Windows chooses by the user's display language, asked of Windows itself here.
+    if (expected == u"windows")
+        expected = PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE
+                       ? QStringLiteral("tarvu.hlp")
+                       : QStringLiteral("tarvu_en.hlp");
+#endif
     GameFixture f;
     f.copyShippedStages();
     QTemporaryDir elsewhere;

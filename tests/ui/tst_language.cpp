@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The player's language: which one the desktop's list picks, and every window and box in it.
 // CTest runs this program under a Japanese, the C and an English locale; TARVU_EXPECTED_LANGUAGE
-// ("ja" or "en") says which language that locale is to give.
+// ("ja" or "en") says which language that locale is to give. On Windows it is "windows": the
+// user's display language decides there, whatever the POSIX variables of the environment say.
 #include "support/gamefixture.h"
 #include "ui/aboutdialog.h"
 #include "ui/fonts.h"
@@ -23,6 +24,10 @@
 #include <QTextBrowser>
 
 #include <map>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace tarvu;
 using tarvu::test::StraightRoadGame;
@@ -142,7 +147,13 @@ private:
 
 void TestLanguage::initTestCase() {
     installFontSubstitutions();
-    const QString expected = qEnvironmentVariable("TARVU_EXPECTED_LANGUAGE");
+    QString expected = qEnvironmentVariable("TARVU_EXPECTED_LANGUAGE");
+#ifdef Q_OS_WIN
+    // Asked of Windows itself rather than through Qt, which the game asks.
+    if (expected == u"windows")
+        expected =
+            PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE ? u"ja"_qs : u"en"_qs;
+#endif
     QVERIFY2(expected == u"ja" || expected == u"en", "TARVU_EXPECTED_LANGUAGE is ja or en");
     m_expected = expected == u"ja" ? UiLanguage::Japanese : UiLanguage::English;
     // As the program's start does it.
@@ -292,8 +303,14 @@ void TestLanguage::everyWindowInTheLanguage() {
         {"completion/runCaption", u"今回の記録"_qs, u"This time"_qs},
         {"help/windowTitle", u"Tarvu for Windows ヘルプ"_qs, u"Tarvu for Windows Help"_qs},
         {"help/contents", u"目次"_qs, u"Contents"_qs},
+#ifdef Q_OS_WIN
+        // Windows names a folder by its drive, as the earlier edition did.
+        {"inputBox/prompt", u"記録ファイルの所在を A:\\ のように入力してください。"_qs,
+         u"Enter the folder of the record file (for example A:\\)."_qs},
+#else
         {"inputBox/prompt", u"記録ファイルの所在を A:\\ のように入力してください。"_qs,
          u"Enter the folder of the record file (for example /media/floppy)."_qs},
+#endif
     };
     const bool japanese = m_expected == UiLanguage::Japanese;
     const std::pair<QString, QString> boxes[] = {

@@ -74,6 +74,12 @@ void TstWarningSound::oneLineAtMost_data() {
 void TstWarningSound::oneLineAtMost() {
     QFETCH(QString, file);
     QFETCH(QString, logged);
+#ifdef Q_OS_WIN
+    if (file == u"beep.wav")
+        QSKIP("Windows plays through its own audio service, which a test cannot take away; the "
+              "Windows edition's real-window test counts its beeps through a private sound "
+              "server instead");
+#endif
     clearLog();
     const QtMessageHandler previous = qInstallMessageHandler(keepLog);
     {

@@ -16,7 +16,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tarvu {
 
@@ -135,6 +138,15 @@ QString ownerNameFromAccount(const char* gecos, const char* login);
 // attaches it to the console it was started from (cmd.exe, PowerShell), unless its output already
 // goes somewhere (a pipe, a file). On POSIX a program always has its parent's terminal: nothing.
 void attachParentConsole();
+// The program's arguments in UTF-8, as the player typed them. On Windows they are taken from the
+// wide command line, since the C library's argv holds them in the ANSI code page, where a
+// Japanese word becomes question marks on every Windows that is not Japanese. On POSIX: argv.
+std::vector<std::string> commandLineArguments(int argc, const char* const* argv);
+// Writes UTF-8 text to standard output or standard error and says whether all of it went out. A
+// Windows console is handed the characters themselves, which it shows whatever its code page
+// (bytes written to it would be read in its code page, which is not UTF-8); a pipe or a file, and
+// every stream on POSIX, gets the UTF-8 bytes.
+bool writeToConsole(std::FILE* stream, const std::string& text);
 // On Windows, writes the log in UTF-8 (and to a debugger) rather than through the ANSI code page,
 // which would turn every Japanese word into question marks. On POSIX the toolkit's own log writer
 // already writes UTF-8: nothing.

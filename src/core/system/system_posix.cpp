@@ -364,6 +364,15 @@ QString accountOwnerName() {
 
 void attachParentConsole() {}
 
+std::vector<std::string> commandLineArguments(int argc, const char* const* argv) {
+    return {argv, argv + argc};
+}
+
+bool writeToConsole(std::FILE* stream, const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+           std::fflush(stream) == 0;
+}
+
 void installLogWriter() {}
 
 } // namespace tarvu

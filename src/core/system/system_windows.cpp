@@ -18,6 +18,9 @@
 
 #include <windows.h>
 
+#include <io.h>
+#include <shellapi.h>
+
 namespace tarvu {
 
 namespace {
@@ -323,6 +326,15 @@ QString accountOwnerName() {
     return result;
 }
 
+namespace {
+
+// The console the program attached to, for standard output and for standard error: null for a
+// stream that goes where it went (a console, a pipe, a file).
+HANDLE attachedOut = nullptr;
+HANDLE attachedErr = nullptr;
+
+} // namespace
+
 void attachParentConsole() {
     const auto goesSomewhere = [](DWORD which) {
         const HANDLE h = ::GetStdHandle(which);
@@ -330,12 +342,62 @@ void attachParentConsole() {
     };
     const bool out = goesSomewhere(STD_OUTPUT_HANDLE);
     const bool err = goesSomewhere(STD_ERROR_HANDLE);
-    if ((out && err) || !::AttachConsole(ATTACH_PARENT_PROCESS))
+    if (out && err)
+        return;
+    // The attach fails when the program already has a console (Wine gives one to a GUI program
+    // started from a console program); the console is opened either way, and is missing only
+    // when the program has none.
+    (void)::AttachConsole(ATTACH_PARENT_PROCESS);
+    // Read access too: the console's mode, which tells a console from a file, needs it.
+    const HANDLE console =
+        ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console == INVALID_HANDLE_VALUE)
         return;
     if (!out)
-        (void)std::freopen("CONOUT$", "w", stdout);
+        attachedOut = console;
     if (!err)
-        (void)std::freopen("CONOUT$", "w", stderr);
+        attachedErr = console;
+}
+
+std::vector<std::string> commandLineArguments(int argc, const char* const* argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    int count = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!wide)
+        return arguments;
+    if (count == argc)
+        for (int i = 0; i < count; ++i) {
+            const int size =
+                ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+            if (size <= 0)
+                continue;
+            std::string utf8(std::size_t(size), '\0');
+            ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8.data(), size, nullptr, nullptr);
+            utf8.resize(std::size_t(size - 1)); // without the closing null
+            arguments[std::size_t(i)] = std::move(utf8);
+        }
+    ::LocalFree(wide);
+    return arguments;
+}
+
+bool writeToConsole(std::FILE* stream, const std::string& text) {
+    HANDLE console = stream == stdout ? attachedOut : attachedErr;
+    if (!console)
+        console = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
+    DWORD mode = 0;
+    if (console != INVALID_HANDLE_VALUE && ::GetConsoleMode(console, &mode)) {
+        std::fflush(stream);
+        std::wstring wide(text.size(), L'\0');
+        const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()),
+                                                 wide.data(), int(wide.size()));
+        DWORD written = 0;
+        return length > 0 &&
+               ::WriteConsoleW(console, wide.data(), DWORD(length), &written, nullptr) &&
+               written == DWORD(length);
+    }
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+           std::fflush(stream) == 0;
 }
 
 namespace {
