@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What the start costs beyond an empty window, held down without a pixel changed: the program's
-// own pictures are decoded without any image-format plugin, the two Gothic faces are named by the
-// installed face that Qt's substitution would have drawn them in anyway, and Qt's catalogue is
-// loaded for Japanese alone.
+// own pictures are decoded without any image-format plugin and from palette indices, the icon's
+// sizes only when they are asked for, the two Gothic faces are named by the installed face that
+// Qt's substitution would have drawn them in anyway, and Qt's catalogue is loaded for Japanese
+// alone.
 #include "core/playfield.h"
 #include "ui/boardview.h"
 #include "ui/builtinpicture.h"
@@ -19,6 +20,7 @@
 #include <QFontInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QtTest>
 
@@ -61,6 +63,12 @@ private Q_SLOTS:
     void builtInPicturesNeedNoImagePlugin();
     void builtInPicturesAreThePictures_data();
     void builtInPicturesAreThePictures();
+    void builtInPicturesAreIndexed_data();
+    void builtInPicturesAreIndexed();
+    void programIconIsThePictures_data();
+    void programIconIsThePictures();
+    void programIconBetweenSizes_data();
+    void programIconBetweenSizes();
     void gothicFacesAreTheInstalledOnes_data();
     void gothicFacesAreTheInstalledOnes();
     void qtTextsLoadedForJapaneseOnly();
@@ -116,6 +124,88 @@ void TestLightStart::builtInPicturesAreThePictures() {
     const QImage image = builtInImage(resource);
     QVERIFY(!image.isNull());
     QCOMPARE(image, QImage(resource));
+}
+
+// Every picture is stored as palette indices, a byte a pixel: a quarter of the RGBA data to
+// inflate at start, read by Qt into an indexed image without any conversion.
+void TestLightStart::builtInPicturesAreIndexed_data() {
+    QTest::addColumn<QString>("resource");
+    for (int tile = 101; tile <= 112; ++tile)
+        QTest::addRow("tile %d", tile) << QStringLiteral(":/bitmap/%1.png").arg(tile);
+    for (const char* name : {":/bitmap/background.png", ":/bitmap/background_en.png",
+                             ":/icon/101.png", ":/icon/tarvu.png"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+    for (const int size : programIconSizes())
+        if (size != 32)
+            QTest::addRow("icon %d", size) << QStringLiteral(":/icon/tarvu-%1.png").arg(size);
+}
+
+void TestLightStart::builtInPicturesAreIndexed() {
+    QFETCH(QString, resource);
+    const QImage image = builtInImage(resource);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.format(), QImage::Format_Indexed8);
+    QVERIFY(image.colorCount() <= 16);
+}
+
+// The window system is handed the very pictures of the resources, in the order it always got
+// them: the 32-pixel one first, then from the smallest up.
+void TestLightStart::programIconIsThePictures_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : programIconSizes())
+        QTest::addRow("%d", size) << size;
+}
+
+void TestLightStart::programIconIsThePictures() {
+    QFETCH(int, size);
+    const QIcon icon = programIcon();
+    QList<QSize> order{QSize(32, 32)};
+    for (const int s : {16, 22, 24, 48, 64, 128, 256})
+        order.append(QSize(s, s));
+    QCOMPARE(icon.availableSizes(), order);
+    const QString resource = size == 32 ? QStringLiteral(":/icon/tarvu.png")
+                                        : QStringLiteral(":/icon/tarvu-%1.png").arg(size);
+    const QImage expected = QImage(resource).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.actualSize(QSize(size, size)), QSize(size, size));
+    // What the X11 window gets: every picture converted to 32-bit ARGB.
+    QCOMPARE(icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32),
+             expected);
+    // As an icon is painted into a widget.
+    QImage painted(size, size, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    {
+        QPainter p(&painted);
+        icon.paint(&p, painted.rect());
+    }
+    QCOMPARE(painted.convertToFormat(QImage::Format_ARGB32), expected);
+    const QPixmap greyed = icon.pixmap(QSize(size, size), QIcon::Disabled);
+    QCOMPARE(greyed.size(), QSize(size, size));
+    QVERIFY(greyed.toImage() != icon.pixmap(QSize(size, size)).toImage());
+}
+
+// A size between two pictures is the next larger one scaled down; past the largest, the largest.
+void TestLightStart::programIconBetweenSizes_data() {
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("drawn");
+    QTest::addColumn<int>("given");
+    QTest::newRow("20 from 22") << 20 << 22 << 20;
+    QTest::newRow("40 from 48") << 40 << 48 << 40;
+    QTest::newRow("200 from 256") << 200 << 256 << 200;
+    QTest::newRow("512: 256") << 512 << 256 << 256;
+}
+
+void TestLightStart::programIconBetweenSizes() {
+    QFETCH(int, asked);
+    QFETCH(int, drawn);
+    QFETCH(int, given);
+    const QIcon icon = programIcon();
+    QCOMPARE(icon.actualSize(QSize(asked, asked)), QSize(given, given));
+    const QImage picture = icon.pixmap(QSize(asked, asked)).toImage();
+    QCOMPARE(picture.size(), QSize(given, given));
+    const QImage expected = QImage(QStringLiteral(":/icon/tarvu-%1.png").arg(drawn))
+                                .scaled(given, given, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(picture.convertToFormat(QImage::Format_ARGB32), expected);
 }
 
 void TestLightStart::gothicFacesAreTheInstalledOnes_data() {

@@ -86,6 +86,11 @@ class Canvas:
                 assert c is CLEAR or c in PALETTE, c
 
 
+def png_chunk(tag, data):
+    body = tag + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+
 def png_bytes(canvas, alpha):
     """Encodes a canvas as an 8-bit RGB or RGBA PNG with no time stamp, so output is stable."""
     canvas.check_palette()
@@ -99,13 +104,36 @@ def png_bytes(canvas, alpha):
                 assert c is not CLEAR
                 raw.extend(c)
 
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
     header = struct.pack(">IIBBBBB", canvas.w, canvas.h, 8, 6 if alpha else 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header)
+            + png_chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + png_chunk(b"IEND", b""))
+
+
+def indexed_png_bytes(canvas):
+    """Encodes a canvas as a PNG of palette indices, a byte a pixel, no time stamp.
+
+    The program decodes its pictures at every start: an index is a quarter of the data of an
+    RGBA pixel to inflate and checksum, a whole byte needs no unpacking, and Qt reads it
+    straight into an indexed image whose conversion for the screen gives the very pixels the
+    RGB form gave.
+    A transparent pixel is the palette's last entry, the only one with an alpha of 0.
+    """
+    canvas.check_palette()
+    colours = [c for c in sorted(PALETTE) if any(c in row for row in canvas.px)]
+    clear = any(CLEAR in row for row in canvas.px)
+    entries = colours + ([CLEAR] if clear else [])
+    index = {c: i for i, c in enumerate(entries)}
+    raw = bytearray()
+    for row in canvas.px:
+        raw.append(0)  # filter: none
+        raw.extend(index[c] for c in row)
+    header = struct.pack(">IIBBBBB", canvas.w, canvas.h, 8, 3, 0, 0, 0)
+    plte = b"".join(bytes((0, 0, 0) if c is CLEAR else c) for c in entries)
+    chunks = png_chunk(b"IHDR", header) + png_chunk(b"PLTE", plte)
+    if clear:
+        chunks += png_chunk(b"tRNS", bytes([255] * len(colours) + [0]))
+    return (b"\x89PNG\r\n\x1a\n" + chunks
+            + png_chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + png_chunk(b"IEND", b""))
 
 
 def ico_bytes(pngs):
@@ -521,17 +549,17 @@ def main():
             f.write(data)
 
     for kind in range(1, 13):
-        write("tile%d.png" % (100 + kind), png_bytes(draw_tile(kind), alpha=False))
-    write("background.png", png_bytes(draw_background(), alpha=False))
-    write("background_en.png", png_bytes(draw_background(english=True), alpha=False))
-    write("character.png", png_bytes(draw_character(), alpha=True))
+        write("tile%d.png" % (100 + kind), indexed_png_bytes(draw_tile(kind)))
+    write("background.png", indexed_png_bytes(draw_background()))
+    write("background_en.png", indexed_png_bytes(draw_background(english=True)))
+    write("character.png", indexed_png_bytes(draw_character()))
 
-    # Every size of the desktop's icon theme, and the scalable one drawn as the largest.
-    icons = {size: png_bytes(draw_icon(size), alpha=True) for size in ICON_SIZES}
-    write("tarvu.png", icons[32])
+    # Every size of the desktop's icon theme, and the scalable one drawn as the largest. The
+    # Windows icon keeps its entries in RGBA, the form its header names.
     for size in ICON_SIZES:
-        if size != 32:
-            write("tarvu-%d.png" % size, icons[size])
+        write("tarvu.png" if size == 32 else "tarvu-%d.png" % size,
+              indexed_png_bytes(draw_icon(size)))
+    icons = {size: png_bytes(draw_icon(size), alpha=True) for size in ICON_SIZES}
     write("tarvu.svg", draw_icon(256, SvgCanvas(256, 256)).svg_bytes())
     write("tarvu.ico", ico_bytes([(size, icons[size]) for size in (16, 32, 48, 256)]))
 
