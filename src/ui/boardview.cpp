@@ -5,6 +5,7 @@
 #include "ui/builtinpicture.h"
 #include "ui/fonts.h"
 #include "ui/labels.h"
+#include "ui/recordtext.h"
 #include "ui/uilanguage.h"
 
 #include <QLabel>

@@ -3,6 +3,7 @@
 
 #include "ui/fonts.h"
 #include "ui/labels.h"
+#include "ui/recordtext.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -7,6 +7,7 @@
 #include "ui/dialogframe.h"
 #include "ui/fonts.h"
 #include "ui/labels.h"
+#include "ui/recordtext.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
