@@ -7,9 +7,9 @@
 #include "ui/desktopplatform.h"
 #include "ui/display.h"
 #include "ui/fonts.h"
+#include "ui/language.h"
 #include "ui/mainwindow.h"
 #include "ui/platform.h"
-#include "ui/uilanguage.h"
 
 #include <QApplication>
 #include <QCoreApplication>

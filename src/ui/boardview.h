@@ -26,7 +26,6 @@ public:
     static constexpr int kHeight = 288;
     static constexpr int kCellPixels = 60;
     static constexpr int kBoardOrigin = 24;
-    static constexpr int kCharacterPixels = 32;
     static constexpr int kTicksPerMove = 10;
     // Six pixels a tick: one move covers one cell in its ten ticks.
     static constexpr int kStepPixels = kCellPixels / kTicksPerMove;

@@ -3,12 +3,12 @@
 // CTest runs this program under a Japanese, the C and an English locale; TARVU_EXPECTED_LANGUAGE
 // ("ja" or "en") says which language that locale is to give.
 #include "support/gamefixture.h"
-#include "ui/aboutdialog.h"
 #include "ui/desktopplatform.h"
+#include "ui/dialogs/aboutdialog.h"
 #include "ui/fonts.h"
 #include "ui/helpwindow.h"
+#include "ui/language.h"
 #include "ui/platform.h"
-#include "ui/uilanguage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -8,8 +8,8 @@
 #include "ui/characterpicture.h"
 #include "ui/desktopplatform.h"
 #include "ui/fonts.h"
+#include "ui/language.h"
 #include "ui/platform.h"
-#include "ui/qttranslation.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "ui/settingsdialog.h"
+#include "ui/dialogs/settingsdialog.h"
 
-#include "ui/uilanguage.h"
+#include "ui/language.h"
 
 #include "core/formats/recordmerge.h"
 #include "core/session.h"
 #include "ui/characterpicture.h"
-#include "ui/dialogframe.h"
+#include "ui/dialogs/dialogframe.h"
+#include "ui/dialogs/labels.h"
 #include "ui/fonts.h"
-#include "ui/labels.h"
 #include "ui/platform.h"
 
 #include <QApplication>
