@@ -28,8 +28,8 @@
 namespace tarvu {
 
 QString findHelpFile(const QString& dataFolder, bool japanese) {
-    // A player who reads English gets the English document wherever it is found, and the
-    // Japanese one only when there is no English one at all: some help beats none.
+    // A player who reads English gets the English document when it is there, and the Japanese
+    // one only when there is no English one: some help beats none.
     const GameFolder folder(dataFolder);
     QStringList paths;
     if (!japanese)
@@ -182,12 +182,14 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     const qint64 bytes = qint64(size.width()) * size.height() * 4;
     if (m_pictureBytes + bytes > kHelpPictureBudget)
         return {};
-    // Qt's limit on what its decoders allocate is global: it is put back.
+    // Qt's limit on what its decoders allocate holds for the whole program, so the one before is
+    // put back at once.
     const int before = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(kPictureAllocationLimitMb);
     const QImage image = reader.read();
     QImageReader::setAllocationLimit(before);
-    // A deep format may take more than four bytes a pixel: what counts is what it holds.
+    // A picture of a deep format may take more than four bytes a pixel, so the budget counts the
+    // bytes the decoded picture holds rather than its pixels.
     if (image.isNull() || m_pictureBytes + image.sizeInBytes() > kHelpPictureBudget)
         return {};
     m_pictureBytes += image.sizeInBytes();

@@ -34,7 +34,8 @@ inline constexpr qint64 kSettingsFileLimit = qint64(1) << 20; // a dozen keys
 inline constexpr qint64 kHelpFileLimit = qint64(4) << 20;     // the help document
 inline constexpr qint64 kPictureFileLimit = qint64(8) << 20;  // a character icon, a help picture
 
-// Every permission a new file could get: the umask alone decides.
+// Every read and write permission: given as a write's `noLooserThan`, it leaves the new file's
+// mode to the player's umask alone.
 inline constexpr QFileDevice::Permissions kAnyPermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
     QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
