@@ -6,11 +6,11 @@
 #include "core/settings.h"
 #include "core/system/system.h"
 #include "ui/fonts.h"
+#include "ui/language.h"
 #include "ui/mainwindow.h"
 #include "ui/platform/desktopplatform.h"
 #include "ui/platform/display.h"
 #include "ui/platform/platform.h"
-#include "ui/uilanguage.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -69,6 +69,9 @@ QString GameFolder::warningSound() const {
 QString GameFolder::helpFile() const {
     return m_data + QLatin1StringView(kHelpFileName);
 }
+QString GameFolder::englishHelpFile() const {
+    return m_data + QLatin1StringView(kEnglishHelpFileName);
+}
 
 bool GameFolder::makePlayerFolder() const {
     const QDir folder(m_player);

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Where the game's files are. Every path the game reads or writes is made here.
+// Where the game's files are: the data folder, the player's folder, and the path of every file the
+// game keeps in them. The few paths made elsewhere are of files outside these folders: the
+// settings file (settings.h), the record file of another installation that the record merge
+// reads from a folder the player names (recordmerge.h), and the character picture the player
+// picks.
 //
 // A one-folder program (the build tree, or any folder a player unpacks the game into) keeps
 // everything in its own folder: that is the case whenever the stage file stands beside the
@@ -55,7 +59,10 @@ public:
     [[nodiscard]] QString solutionFile(int stage) const; // "tarvu.5" for stage 5
     [[nodiscard]] QString lockFile() const;
     [[nodiscard]] QString warningSound() const;
+    // The help documents, in Japanese and in English; the help window takes whichever the player
+    // reads, from the data folder alone.
     [[nodiscard]] QString helpFile() const;
+    [[nodiscard]] QString englishHelpFile() const;
 
     // Makes the player's folder, when it is not there yet, readable by the player alone (as the
     // data folders of a user's are made); false when it cannot be made.

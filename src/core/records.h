@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The best records: one entry for each stage, how a finished run compares with it, and how an
-// entry reads on screen (the record panel, the completion dialog, the stage list).
+// The best records: one entry for each stage and how a finished run compares with it. How an
+// entry reads on screen is the windows' part (src/ui/recordtext.h).
 #include "core/board.h"
 
 #include <QDateTime>
@@ -46,7 +46,6 @@ enum class Verdict { NewRecord, Tie, Worse };
 // A run is not better when the stage has a record and the run took as many moves or more
 // (compared as signed 16-bit numbers).
 Verdict judge(const RecordEntry& best, std::int16_t moves);
-QString verdictMessage(Verdict v);
 
 QString recordDateText(const QDateTime& now); // "yyyy/MM/dd", whatever the locale
 QString recordTimeText(const QDateTime& now); // hours and minutes, "hh:mm"
@@ -61,22 +60,5 @@ QString cappedText(const QString& text);
 
 // The entry a run makes: the date is taken before the time, from one reading of the clock.
 RecordEntry makeRecord(const QDateTime& now, std::int16_t moves, const QString& playerName);
-
-// The count as it is shown: 23 gives "23手".
-QString recordCountText(int moves);
-
-// The four lines an entry shows: date, time, count and name; "記録なし" and three empty lines for
-// a stage without a record.
-struct RecordLines {
-    QString date, time, moves, name;
-};
-RecordLines recordLines(const RecordEntry& e);
-
-// The stage list: a header, then one line per stage in fixed columns for a fixed-pitch font.
-// Positions from 1: stage number 1-4, count 5-9, mark 10, blank 11, then date, time and name; a
-// stage without a record shows "記録なし" from position 12. The mark "*" needs both a record
-// and a solution file.
-QString stageListHeader();
-QString stageListLine(int stage, const RecordEntry& e, bool hasSolutionFile);
 
 } // namespace tarvu

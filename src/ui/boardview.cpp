@@ -3,9 +3,11 @@
 
 #include "ui/boardaccessible.h"
 #include "ui/builtinpicture.h"
+#include "ui/characterpicture.h"
+#include "ui/dialogs/labels.h"
 #include "ui/fonts.h"
-#include "ui/labels.h"
-#include "ui/uilanguage.h"
+#include "ui/language.h"
+#include "ui/recordtext.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -45,7 +47,7 @@ QPoint BoardView::cellOrigin(int cell) {
 }
 
 QPoint BoardView::characterPosition(int cell) {
-    constexpr int kInset = (kCellPixels - kCharacterPixels) / 2;
+    constexpr int kInset = (kCellPixels - kCharacterPicturePx) / 2;
     return cellOrigin(cell) + QPoint(kInset, kInset);
 }
 
@@ -88,7 +90,7 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
     m_character = new QLabel(this);
     m_character->setObjectName(QStringLiteral("character"));
     m_character->setGeometry(
-        QRect(characterPosition(0), QSize(kCharacterPixels, kCharacterPixels)));
+        QRect(characterPosition(0), QSize(kCharacterPicturePx, kCharacterPicturePx)));
     m_character->hide(); // shown with the first board
 
     const QColor white(255, 255, 255);

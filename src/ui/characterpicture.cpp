@@ -25,7 +25,8 @@ bool namesExistingFile(const QString& path) {
 }
 
 QString characterFileProblem(const QString& path) {
-    // A folder is no file at all, as a file that is gone.
+    // A folder in the picture's place is treated like a file that is not there: neither is a
+    // problem to report here.
     if (path.isEmpty() || QFileInfo(path).isDir())
         return {};
     const Result<void> readable = checkReadable(path, kPictureFileLimit);

@@ -6,6 +6,8 @@
 
 namespace tarvu {
 
+// The width and height of the character's picture in pixels, as the board draws it in the middle
+// of its cell; a larger picture the player chooses is scaled down to fit.
 inline constexpr int kCharacterPicturePx = 32;
 
 // The built-in character (icon resource 101).

@@ -4,9 +4,9 @@
 #include "core/formats/textio.h"
 #include "core/gamefolder.h"
 #include "ui/characterpicture.h"
-#include "ui/dialogframe.h"
+#include "ui/dialogs/dialogframe.h"
+#include "ui/language.h"
 #include "ui/programicon.h"
-#include "ui/uilanguage.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -27,23 +27,24 @@
 
 namespace tarvu {
 
-QString findHelpFile(const QString& programFolder, bool japanese) {
-    // A player who reads English gets the English document wherever it is found, and the
-    // Japanese one only when there is no English one at all: some help beats none.
-    QStringList names;
+QString findHelpFile(const QString& dataFolder, bool japanese) {
+    // A player who reads English gets the English document when it is there, and the Japanese
+    // one only when there is no English one: some help beats none.
+    const GameFolder folder(dataFolder);
+    QStringList paths;
     if (!japanese)
-        names.append(QString::fromLatin1(kEnglishHelpFileName));
-    names.append(QString::fromLatin1(kHelpFileName));
-    for (const QString& name : std::as_const(names)) {
-        const QFileInfo fi(programFolder + name);
+        paths.append(folder.englishHelpFile());
+    paths.append(folder.helpFile());
+    for (const QString& path : std::as_const(paths)) {
+        const QFileInfo fi(path);
         if (fi.exists())
             return fi.absoluteFilePath();
     }
     return {};
 }
 
-QString findHelpFile(const QString& programFolder) {
-    return findHelpFile(programFolder, japaneseUi());
+QString findHelpFile(const QString& dataFolder) {
+    return findHelpFile(dataFolder, japaneseUi());
 }
 
 HtmlNesting htmlNesting(const QString& html) {
@@ -181,12 +182,14 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     const qint64 bytes = qint64(size.width()) * size.height() * 4;
     if (m_pictureBytes + bytes > kHelpPictureBudget)
         return {};
-    // Qt's limit on what its decoders allocate is global: it is put back.
+    // Qt's limit on what its decoders allocate holds for the whole program, so the one before is
+    // put back at once.
     const int before = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(kPictureAllocationLimitMb);
     const QImage image = reader.read();
     QImageReader::setAllocationLimit(before);
-    // A deep format may take more than four bytes a pixel: what counts is what it holds.
+    // A picture of a deep format may take more than four bytes a pixel, so the budget counts the
+    // bytes the decoded picture holds rather than its pixels.
     if (image.isNull() || m_pictureBytes + image.sizeInBytes() > kHelpPictureBudget)
         return {};
     m_pictureBytes += image.sizeInBytes();
@@ -243,13 +246,13 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QToolButton::setEnabled);
 }
 
-QString HelpWindow::openDocument(const QString& programFolder) {
-    return openDocument(programFolder, japaneseUi());
+QString HelpWindow::openDocument(const QString& dataFolder) {
+    return openDocument(dataFolder, japaneseUi());
 }
 
-QString HelpWindow::openDocument(const QString& programFolder, bool japanese) {
-    const QString path = findHelpFile(programFolder, japanese);
-    const QString shownFolder = GameFolder::shown(programFolder).toHtmlEscaped();
+QString HelpWindow::openDocument(const QString& dataFolder, bool japanese) {
+    const QString path = findHelpFile(dataFolder, japanese);
+    const QString shownFolder = GameFolder::shown(dataFolder).toHtmlEscaped();
     m_notice->hide();
     if (path.isEmpty()) {
         m_browser->clearHistory();
@@ -286,14 +289,14 @@ QString HelpWindow::openDocument(const QString& programFolder, bool japanese) {
     return {};
 }
 
-HelpWindow* showHelpWindow(QWidget* parent, const QString& programFolder, QString* problem) {
+HelpWindow* showHelpWindow(QWidget* parent, const QString& dataFolder, QString* problem) {
     // One help window at a time; a second command brings it forward at the start again.
     static QPointer<HelpWindow> window;
     if (!window) {
         window = new HelpWindow(parent);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
-    if (const QString why = window->openDocument(programFolder); !why.isEmpty()) {
+    if (const QString why = window->openDocument(dataFolder); !why.isEmpty()) {
         window->close();
         if (problem)
             *problem = why;

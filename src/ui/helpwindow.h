@@ -13,13 +13,14 @@ class QLabel;
 
 namespace tarvu {
 
-// The help file in the game's folder: the program's own folder for a copy in one folder, the
-// install's data folder for an installed game. Never the current folder, where anything may lie.
-// Empty when it is not there. A player who does not read Japanese is given the English document
+// The help file in `dataFolder`, the folder of the files that come with the game
+// (GameFolder::dataFolder()): the program's own folder for a copy in one folder, the install's
+// data folder for an installed game. Never the current folder, where anything may lie. Empty when
+// it is not there. A player who does not read Japanese is given the English document
 // "tarvu_en.hlp", and the Japanese one when there is no English one.
-QString findHelpFile(const QString& programFolder, bool japanese);
-// The same for the language of the running system (see uilanguage.h).
-QString findHelpFile(const QString& programFolder);
+QString findHelpFile(const QString& dataFolder, bool japanese);
+// The same for the language of the running system (see language.h).
+QString findHelpFile(const QString& dataFolder);
 
 // What the help window would have to lay out: how deeply the elements of an HTML text nest
 // (`all` counts every element that needs its end tag, `tables` the tables alone), how many
@@ -75,10 +76,10 @@ public:
 
     // Shows the document, or says in the window itself that it cannot be found. Returns why a
     // document that is there cannot be shown (the window then shows nothing of it); else empty.
-    QString openDocument(const QString& programFolder);
+    QString openDocument(const QString& dataFolder);
     // The same for a reader of Japanese (true) or of English (false). A reader of English who
     // gets the Japanese document, the only one there, is told above it which file is missing.
-    QString openDocument(const QString& programFolder, bool japanese);
+    QString openDocument(const QString& dataFolder, bool japanese);
 
 private:
     HelpBrowser* m_browser = nullptr;
@@ -91,7 +92,6 @@ private:
 // Opens (or brings forward) the non-modal help window and returns it. When the document is there
 // but cannot be shown, no window opens: nullptr, and *problem (when given) is a message for an
 // "エラー" box naming the file and saying why.
-HelpWindow* showHelpWindow(QWidget* parent, const QString& programFolder,
-                           QString* problem = nullptr);
+HelpWindow* showHelpWindow(QWidget* parent, const QString& dataFolder, QString* problem = nullptr);
 
 } // namespace tarvu

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "ui/mainwindow.h"
 
-#include "ui/aboutdialog.h"
 #include "ui/boardaccessible.h"
 #include "ui/boardview.h"
 #include "ui/characterpicture.h"
-#include "ui/completiondialog.h"
+#include "ui/dialogs/aboutdialog.h"
+#include "ui/dialogs/completiondialog.h"
+#include "ui/dialogs/stagedialog.h"
+#include "ui/language.h"
 #include "ui/platform/platform.h"
 #include "ui/programicon.h"
-#include "ui/stagedialog.h"
-#include "ui/uilanguage.h"
 
 #include <QGuiApplication>
 #include <QIcon>

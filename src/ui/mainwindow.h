@@ -4,7 +4,7 @@
 // the replay). It maps the keys to the game's, asks the player what a command must ask, calls
 // the game, and draws what the game then holds.
 #include "core/session.h"
-#include "ui/settingsdialog.h"
+#include "ui/dialogs/settingsdialog.h"
 
 #include <QList>
 #include <QMainWindow>

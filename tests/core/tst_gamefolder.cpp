@@ -106,6 +106,7 @@ void TestGameFolder::decision() {
     QCOMPARE(clean(f.lockFile()), at(player + u"/tarvu.lock"_s));
     QCOMPARE(clean(f.warningSound()), clean(f.dataFolder() + u"beep.wav"_s));
     QCOMPARE(clean(f.helpFile()), clean(f.dataFolder() + u"tarvu.hlp"_s));
+    QCOMPARE(clean(f.englishHelpFile()), clean(f.dataFolder() + u"tarvu_en.hlp"_s));
 }
 
 // Made on the first start, readable by the player alone, every folder on the way included; a

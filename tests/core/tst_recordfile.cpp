@@ -50,7 +50,6 @@ private Q_SLOTS:
     void saveNeverReplacesAnUnreadableFile();
     void damagedFileIsKeptBeforeTheRewrite();
     void noRewriteWithoutTheCopy();
-    void countText();
 };
 
 void TstRecordFile::roundTrip() {
@@ -495,11 +494,6 @@ void TstRecordFile::noRewriteWithoutTheCopy() {
     }));
     QCOMPARE(coretest::readBytes(path), damaged);
 #endif
-}
-
-void TstRecordFile::countText() {
-    QCOMPARE(recordCountText(5), u"5手"_s);
-    QCOMPARE(recordCountText(1234), u"1234手"_s);
 }
 
 QTEST_GUILESS_MAIN(TstRecordFile)

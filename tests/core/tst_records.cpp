@@ -33,29 +33,23 @@ void TstRecords::judgeRun_data() {
     QTest::addColumn<int>("previous");
     QTest::addColumn<int>("run");
     QTest::addColumn<Verdict>("verdict");
-    QTest::addColumn<QString>("message");
-    const QString fresh = u"新しい記録です。おめでとう！"_s;
-    const QString tie = u"惜しい！ タイ記録です。"_s;
-    const QString worse = u"よくがんばりました。"_s;
-    QTest::newRow("first clearance") << 0 << 40 << Verdict::NewRecord << fresh;
-    QTest::newRow("tie") << 30 << 30 << Verdict::Tie << tie;
-    QTest::newRow("worse") << 30 << 31 << Verdict::Worse << worse;
-    QTest::newRow("better") << 30 << 29 << Verdict::NewRecord << fresh;
-    QTest::newRow("better by far") << 32767 << 1 << Verdict::NewRecord << fresh;
-    QTest::newRow("tie at the top") << 32767 << 32767 << Verdict::Tie << tie;
+    QTest::newRow("first clearance") << 0 << 40 << Verdict::NewRecord;
+    QTest::newRow("tie") << 30 << 30 << Verdict::Tie;
+    QTest::newRow("worse") << 30 << 31 << Verdict::Worse;
+    QTest::newRow("better") << 30 << 29 << Verdict::NewRecord;
+    QTest::newRow("better by far") << 32767 << 1 << Verdict::NewRecord;
+    QTest::newRow("tie at the top") << 32767 << 32767 << Verdict::Tie;
     // Signed 16-bit comparison: a negative count read from a file beats every run.
-    QTest::newRow("negative record") << -5 << 3 << Verdict::Worse << worse;
-    QTest::newRow("run below a negative record") << -5 << -6 << Verdict::NewRecord << fresh;
+    QTest::newRow("negative record") << -5 << 3 << Verdict::Worse;
+    QTest::newRow("run below a negative record") << -5 << -6 << Verdict::NewRecord;
 }
 
 void TstRecords::judgeRun() {
     QFETCH(int, previous);
     QFETCH(int, run);
     QFETCH(Verdict, verdict);
-    QFETCH(QString, message);
     RecordEntry e{u"d"_s, u"t"_s, std::int16_t(previous), u"n"_s};
     QCOMPARE(judge(e, std::int16_t(run)), verdict);
-    QCOMPARE(verdictMessage(judge(e, std::int16_t(run))), message);
 }
 
 void TstRecords::recordOfARun() {

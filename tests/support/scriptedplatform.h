@@ -54,9 +54,9 @@ public:
     int runModal(QDialog* dialog) override;
     void playSound(const QString& path) override { soundsPlayed.push_back(path); }
     void stopSounds() override { ++soundsStopped; }
-    void openHelp(QWidget*, const QString& programFolder) override {
+    void openHelp(QWidget*, const QString& dataFolder) override {
         ++helpOpened;
-        helpFolder = programFolder;
+        helpFolder = dataFolder;
     }
     QString ownerName() override { return owner; }
     QDateTime now() override { return clock; }

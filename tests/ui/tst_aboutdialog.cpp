@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The version dialog: its line, its look, its place over the main window and its keys.
 #include "support/gamefixture.h"
-#include "ui/aboutdialog.h"
+#include "ui/dialogs/aboutdialog.h"
 #include "ui/fonts.h"
 
 #include <QCoreApplication>

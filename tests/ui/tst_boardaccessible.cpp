@@ -5,7 +5,7 @@
 #include "support/boards.h"
 #include "support/gamefixture.h"
 #include "ui/boardaccessible.h"
-#include "ui/uilanguage.h"
+#include "ui/language.h"
 
 #include <QAccessible>
 #include <QtTest>

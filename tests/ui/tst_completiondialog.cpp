@@ -5,7 +5,7 @@
 #include "core/formats/recordfile.h"
 #include "core/records.h"
 #include "support/gamefixture.h"
-#include "ui/completiondialog.h"
+#include "ui/dialogs/completiondialog.h"
 #include "ui/fonts.h"
 
 #include <QApplication>

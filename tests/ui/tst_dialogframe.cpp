@@ -3,7 +3,7 @@
 // top-left part with the title bar. Windows leaves a window where the program puts it, so a help
 // window centred over a smaller main window near the screen's corner would have its title bar
 // off the screen.
-#include "ui/dialogframe.h"
+#include "ui/dialogs/dialogframe.h"
 
 #include <QTest>
 

@@ -6,7 +6,7 @@
 #include "ui/characterpicture.h"
 #include "ui/fonts.h"
 #include "ui/helpwindow.h"
-#include "ui/uilanguage.h"
+#include "ui/language.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,12 +4,12 @@
 // ("ja" or "en") says which language that locale is to give. On Windows it is "windows": the
 // user's display language decides there, whatever the POSIX variables of the environment say.
 #include "support/gamefixture.h"
-#include "ui/aboutdialog.h"
+#include "ui/dialogs/aboutdialog.h"
 #include "ui/fonts.h"
 #include "ui/helpwindow.h"
+#include "ui/language.h"
 #include "ui/platform/desktopplatform.h"
 #include "ui/platform/platform.h"
-#include "ui/uilanguage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

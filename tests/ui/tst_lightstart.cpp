@@ -9,8 +9,8 @@
 #include "ui/builtinpicture.h"
 #include "ui/characterpicture.h"
 #include "ui/fonts.h"
+#include "ui/language.h"
 #include "ui/programicon.h"
-#include "ui/qttranslation.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 // cell is picked from the directory; a picture past the size limit is refused the same way.
 #include "support/gamefixture.h"
 #include "ui/characterpicture.h"
-#include "ui/settingsdialog.h"
+#include "ui/dialogs/settingsdialog.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 #include "support/gamefixture.h"
 #include "ui/boardview.h"
 #include "ui/characterpicture.h"
+#include "ui/dialogs/settingsdialog.h"
 #include "ui/fonts.h"
-#include "ui/settingsdialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

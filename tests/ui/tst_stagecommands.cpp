@@ -4,9 +4,9 @@
 #include "core/formats/recordfile.h"
 #include "support/gamefixture.h"
 #include "ui/boardview.h"
-#include "ui/completiondialog.h"
+#include "ui/dialogs/completiondialog.h"
+#include "ui/dialogs/stagedialog.h"
 #include "ui/fonts.h"
-#include "ui/stagedialog.h"
 
 #include <QDir>
 #include <QFontMetrics>

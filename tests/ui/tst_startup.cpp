@@ -7,9 +7,9 @@
 #include "support/gamefixture.h"
 #include "ui/characterpicture.h"
 #include "ui/fonts.h"
+#include "ui/language.h"
 #include "ui/platform/desktopplatform.h"
 #include "ui/platform/platform.h"
-#include "ui/qttranslation.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

@@ -19,8 +19,8 @@ namespace tarvu {
 // Decodes file bytes. A byte-order mark decides the encoding of the whole text; otherwise each
 // line is decoded on its own: as UTF-8 when it is valid UTF-8, else as Shift-JIS, the encoding of
 // the files the Windows and MS-DOS editions wrote (code page 932 on every Windows), else as UTF-8
-// with replacement characters. Because each line is decoded on its own, one odd line never
-// garbles the others.
+// with replacement characters. Because each line is decoded on its own, a single line in an
+// unexpected encoding cannot garble the lines around it.
 QString decodeText(const QByteArray& bytes);
 // Encodes text for a file: UTF-8 on every system, so that no name is lost on any code page.
 QByteArray encodeText(const QString& text);

@@ -81,9 +81,9 @@ public:
     void playSound(const QString& path) override { m_sound.play(path); }
     void stopSounds() override { m_sound.stop(); }
 
-    void openHelp(QWidget* parent, const QString& programFolder) override {
+    void openHelp(QWidget* parent, const QString& dataFolder) override {
         QString problem;
-        if (!showHelpWindow(parent, programFolder, &problem))
+        if (!showHelpWindow(parent, dataFolder, &problem))
             message(parent, problem, titleOf(Message::Kind::Error));
     }
 

@@ -38,9 +38,9 @@ public:
     virtual void playSound(const QString& path) = 0;
     virtual void stopSounds() = 0;
 
-    // Opens the help document, as the help viewer finds it from its bare name: in the current
-    // folder, then in the program folder (non-modal).
-    virtual void openHelp(QWidget* parent, const QString& programFolder) = 0;
+    // Opens the help window (non-modal) on the help document in `dataFolder`, the folder of the
+    // files that come with the game (GameFolder::dataFolder()), and in no other folder.
+    virtual void openHelp(QWidget* parent, const QString& dataFolder) = 0;
 
     // The name of the machine's registered owner, or "不明".
     virtual QString ownerName() = 0;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "ui/completiondialog.h"
+#include "ui/dialogs/completiondialog.h"
 
+#include "ui/dialogs/labels.h"
 #include "ui/fonts.h"
-#include "ui/labels.h"
+#include "ui/recordtext.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/labels.h"
+#include "ui/dialogs/labels.h"
 
 #include <QLabel>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/dialogframe.h"
+#include "ui/dialogs/dialogframe.h"
 
 #include "ui/platform/windowhints.h"
 

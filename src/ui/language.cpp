@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ui/uilanguage.h"
-
-#include "ui/qttranslation.h"
+#include "ui/language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -83,11 +82,36 @@ namespace {
 
 UiLanguage installedLanguage = UiLanguage::Japanese;
 QTranslator* gameTranslator = nullptr;
+QTranslator* qtTranslator = nullptr;
 
 } // namespace
 
 UiLanguage systemUiLanguage() {
     return japaneseUi() ? UiLanguage::Japanese : UiLanguage::English;
+}
+
+bool installQtTranslation(UiLanguage language) {
+    if (qtTranslator) {
+        QCoreApplication::removeTranslator(qtTranslator);
+        delete qtTranslator;
+        qtTranslator = nullptr;
+    }
+    // Qt's texts are written in English, and its English catalogue adds nothing they need
+    // (Debian's holds no text at all): English loads none, which spares a file at every start.
+    if (language == UiLanguage::English)
+        return true;
+    const QString name = QStringLiteral("qtbase_ja");
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    // The system's Qt translations, or a "translations" folder beside a deployed program.
+    if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        translator->load(name, QCoreApplication::applicationDirPath() +
+                                   QStringLiteral("/translations"))) {
+        QCoreApplication::installTranslator(translator);
+        qtTranslator = translator;
+        return true;
+    }
+    delete translator;
+    return false;
 }
 
 bool installTranslations(UiLanguage language) {

@@ -5,7 +5,7 @@
 // the run (compared, and stored as a new record) before the dialog opens, and writes the file
 // when the dialog asks for it.
 #include "core/session.h"
-#include "ui/dialogframe.h"
+#include "ui/dialogs/dialogframe.h"
 
 namespace tarvu {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The version dialog "  バ ー ジ ョ ン": the program's icon, title, file name and version.
-#include "ui/dialogframe.h"
+#include "ui/dialogs/dialogframe.h"
 
 #include <QString>
 

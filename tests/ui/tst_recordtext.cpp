@@ -1,29 +1,52 @@
 // SPDX-License-Identifier: MIT
-// The lines of the stage-selection list and their fixed columns.
-#include "core/records.h"
+// How the records read on screen: the verdict's message, the count, and the lines of the
+// stage-selection list with their fixed columns.
 #include "support/coretest.h"
+#include "ui/recordtext.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace tarvu;
 
-class TstStageList : public QObject {
+class TstRecordText : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void verdictMessages_data();
+    void verdictMessages();
+    void countText();
     void header();
     void lines_data();
     void lines();
 };
 
-void TstStageList::header() {
+void TstRecordText::verdictMessages_data() {
+    QTest::addColumn<Verdict>("verdict");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("new record") << Verdict::NewRecord << u"新しい記録です。おめでとう！"_s;
+    QTest::newRow("tie") << Verdict::Tie << u"惜しい！ タイ記録です。"_s;
+    QTest::newRow("worse") << Verdict::Worse << u"よくがんばりました。"_s;
+}
+
+void TstRecordText::verdictMessages() {
+    QFETCH(Verdict, verdict);
+    QFETCH(QString, message);
+    QCOMPARE(verdictMessage(verdict), message);
+}
+
+void TstRecordText::countText() {
+    QCOMPARE(recordCountText(5), u"5手"_s);
+    QCOMPARE(recordCountText(1234), u"1234手"_s);
+}
+
+void TstRecordText::header() {
     const QString h = stageListHeader();
     QCOMPARE(h, u"面番号         記  録"_s);
     QCOMPARE(h.indexOf(u'記'), 12);
     QCOMPARE(h.indexOf(u'録'), 15);
 }
 
-void TstStageList::lines_data() {
+void TstRecordText::lines_data() {
     QTest::addColumn<int>("stage");
     QTest::addColumn<RecordEntry>("entry");
     QTest::addColumn<bool>("fileExists");
@@ -42,7 +65,7 @@ void TstStageList::lines_data() {
         << 100 << five << true << u" 10012345* 2024/05/06  12:34  山田"_s;
 }
 
-void TstStageList::lines() {
+void TstRecordText::lines() {
     QFETCH(int, stage);
     QFETCH(RecordEntry, entry);
     QFETCH(bool, fileExists);
@@ -62,5 +85,5 @@ void TstStageList::lines() {
     }
 }
 
-QTEST_GUILESS_MAIN(TstStageList)
-#include "tst_stagelist.moc"
+QTEST_GUILESS_MAIN(TstRecordText)
+#include "tst_recordtext.moc"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "ui/aboutdialog.h"
+#include "ui/dialogs/aboutdialog.h"
 
-#include "ui/dialogframe.h"
+#include "ui/dialogs/dialogframe.h"
+#include "ui/dialogs/labels.h"
 #include "ui/fonts.h"
-#include "ui/labels.h"
 #include "version.h"
 
 #include <QCoreApplication>

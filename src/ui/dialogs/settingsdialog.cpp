@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "ui/settingsdialog.h"
+#include "ui/dialogs/settingsdialog.h"
 
-#include "ui/uilanguage.h"
+#include "ui/language.h"
 
 #include "core/formats/recordmerge.h"
 #include "core/session.h"
 #include "ui/characterpicture.h"
-#include "ui/dialogframe.h"
+#include "ui/dialogs/dialogframe.h"
+#include "ui/dialogs/labels.h"
 #include "ui/fonts.h"
-#include "ui/labels.h"
 #include "ui/platform/platform.h"
 
 #include <QApplication>
@@ -24,8 +24,9 @@ namespace tarvu {
 
 namespace {
 
-// A text that the record file could not read back: it writes names between double quotes with
-// no escaping, one record per line.
+// Whether the record file can keep a name and read it back unchanged: it writes names between
+// double quotes with no escaping, one record per line, so a name must hold no double quote and
+// no line break.
 bool storableName(const QString& name) {
     return !name.contains(u'"') && !name.contains(u'\n') && !name.contains(u'\r');
 }

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "ui/stagedialog.h"
+#include "ui/dialogs/stagedialog.h"
 
 #include "core/formats/solutionfile.h"
 #include "core/gamefolder.h"
 #include "core/records.h"
-#include "ui/dialogframe.h"
+#include "ui/dialogs/dialogframe.h"
+#include "ui/dialogs/labels.h"
 #include "ui/fonts.h"
-#include "ui/labels.h"
+#include "ui/recordtext.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Which language the player reads: the game's own Japanese, or English.
+// Which language the player reads, the game's own Japanese or English, and the catalogues that
+// put the windows' texts and Qt's own into it.
 #include <QStringList>
 
 namespace tarvu {
@@ -34,6 +35,12 @@ UiLanguage systemUiLanguage();
 // place of any installed before. Japanese needs no catalogue of the game's. True when every
 // translation the language needs was loaded.
 bool installTranslations(UiLanguage language);
+
+// Loads Qt's own texts for the language (the buttons of message boxes and of the file and input
+// dialogs: はい, いいえ, キャンセル...), in place of any loaded before, when they are installed.
+// English is Qt's own language: it loads nothing and puts the Japanese texts away. True when the
+// language has its texts. installTranslations calls it; it is here on its own for the tests.
+bool installQtTranslation(UiLanguage language);
 
 // The language last installed (Japanese until then).
 UiLanguage uiLanguage();
