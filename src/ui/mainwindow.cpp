@@ -171,9 +171,8 @@ void MainWindow::startUp() {
     loadCharacterSetting();
     tell(m_session.loadRecords());
     apply(m_session.resumeOrStart());
-    // Start-up switches the animation timer on; its first tick finds no move to show and stops
-    // it, and from then on each move starts it and its tenth tick stops it.
-    m_animation->start();
+    // The animation timer stays off until there is a move to show: each move starts it and its
+    // tenth tick stops it.
 }
 
 void MainWindow::placeFrameAt(const QPoint& corner) {

@@ -94,7 +94,7 @@ struct SessionDriver {
     void forgetWhatWasShown() const {}
     void checkBoardHidden() const {}
     void checkCounters() const {}
-    void checkStartedMoving() const {}
+    void checkStartedIdle() const {}
     // The game has no timers and cannot end itself; the bodies check what its commands did.
     void keepTimersRunning() const {}
     void checkStaysOpen() const {}

@@ -50,7 +50,8 @@
 //   forgetWhatWasShown() what has been shown so far is no longer looked at
 //   checkBoardHidden()   no board is there to play (nor drawn)
 //   checkCounters()      the stage and the move count as the player reads them
-//   checkStartedMoving() start-up left the frames running (the window's animation timer)
+//   checkStartedIdle()   start-up left no frame being drawn (the window's animation timer is off
+//                        until the first move)
 //   keepTimersRunning()  the timers run as in play, so that a check can see them stop
 //   checkStaysOpen()     the program has not ended and runs on
 //   checkEnded()         the program has ended and its timers are stopped
@@ -498,7 +499,7 @@ template <class Driver> void resumeFlagAcrossStarts(Driver& d) {
 
     f.store.writes.clear();
     d.restart();
-    d.checkStartedMoving();
+    d.checkStartedIdle();
     QCOMPARE(formatPosition(f.position()), formatPosition(played));
     QCOMPARE(f.session->stage(), 2);
     QCOMPARE(f.session->moveCount(), std::int16_t(2));

@@ -37,7 +37,7 @@ private Q_SLOTS:
     void refusalBeepsUnlessSwitchedOff();
     void exitMoveLeavesCharacterOutside();
     void badStageFileKeepsBoard();
-    void timerRunsAfterStartUp();
+    void timersIdleAfterStartUp();
     void animationTimerRunsOnlyWhileAMoveIsShown();
     void everyFrameDrawnFromTheRun_data();
     void everyFrameDrawnFromTheRun();
@@ -272,7 +272,7 @@ void TestMainWindow::badStageFileKeepsBoard() {
     QCOMPARE(m_fx->label("stageNumber")->text(), QStringLiteral(" 1"));
 }
 
-void TestMainWindow::timerRunsAfterStartUp() {
+void TestMainWindow::timersIdleAfterStartUp() {
     test::ScriptedPlatform p;
     test::MemorySettingsStore store;
     Session s(m_fx->folder(), store);
@@ -282,7 +282,8 @@ void TestMainWindow::timerRunsAfterStartUp() {
     QVERIFY(animation && replay);
     QVERIFY(!animation->isActive());
     w.startUp();
-    QVERIFY(animation->isActive());
+    // Nothing is being shown yet, so no frame is drawn until the first move.
+    QVERIFY(!animation->isActive());
     QCOMPARE(animation->interval(), 30);
     QCOMPARE(MainWindow::kAnimationTickMs, 30);
     QCOMPARE(animation->timerType(), Qt::PreciseTimer);
@@ -295,7 +296,7 @@ void TestMainWindow::timerRunsAfterStartUp() {
 // it, the move's tenth tick stops it, and so does a tick that finds no move to show.
 void TestMainWindow::animationTimerRunsOnlyWhileAMoveIsShown() {
     QTimer* animation = m_fx->timer("animationTimer");
-    QVERIFY(!animation->isActive()); // the fixture stops it after start-up
+    QVERIFY(!animation->isActive()); // start-up leaves it off
     m_fx->key(Qt::Key_Up);           // refused: grass above
     QVERIFY(!animation->isActive());
     m_fx->key(Qt::Key_Right);

@@ -120,12 +120,12 @@ QString stateOf(const GameFixture& f) {
 }
 
 // A program start over the program folder (the fixture's unless another is named) and the shared
-// settings store, shown. Returns whether start-up left the animation timer running; it is
-// stopped then, so that the test drives the ticks.
+// settings store, shown. Returns whether start-up left the animation timer off, as it is until
+// the first move; the test drives the ticks itself.
 bool startShown(GameFixture& f, const QString& folder = QString()) {
     f.start(folder);
     f.window->show();
-    return f.animationRanAtStart;
+    return !f.animationRanAtStart;
 }
 
 // The main window driven by keys, menu commands and timer ticks, for the bodies of
@@ -277,7 +277,7 @@ struct WindowDriver {
         QCOMPARE(f.label("stageNumber")->text(), numberForm(f.session->stage()));
         QCOMPARE(f.label("moveCount")->text(), numberForm(f.session->moveCount()));
     }
-    void checkStartedMoving() const { QVERIFY(f.animationRanAtStart); }
+    void checkStartedIdle() const { QVERIFY(!f.animationRanAtStart); }
     void keepTimersRunning() const { f.timer("animationTimer")->start(); }
     void checkStaysOpen() const {
         QCOMPARE(f.platform.endCalls, 0);
