@@ -44,6 +44,7 @@ class InstalledGame(realwin.Game):
         self.folder = self.home
         self.display = self.xvfb = self.proc = None
         self.extra_env = {}
+        self.services = []
 
     def env(self):
         e = super().env()
