@@ -14,6 +14,10 @@ namespace tarvu::systemlayer {
 QString notRegularReason();
 QString linkReason();
 
+// What both systems refuse to write over: a link (on Windows also a shortcut, which the toolkit
+// takes for one) and anything that is there but is no regular file.
+Result<void> linkOrOddFileRefusal(const QString& path);
+
 // The system's own part of writeFileAtomic, called once the size and the refusals were checked:
 // the temporary file, its checked flush and the change of name.
 Result<void> replaceFile(const QString& path, const QByteArray& bytes,

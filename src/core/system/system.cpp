@@ -20,6 +20,15 @@ QString linkReason() {
     return QCoreApplication::translate("tarvu::TextIo", "リンクになっています");
 }
 
+Result<void> linkOrOddFileRefusal(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return Result<void>::writeFailed(linkReason());
+    if (info.exists() && !info.isFile())
+        return Result<void>::writeFailed(notRegularReason());
+    return Result<void>::done();
+}
+
 } // namespace systemlayer
 
 namespace {

@@ -35,12 +35,7 @@ QString systemReason(int error) {
 // ---- Writing a file ----
 
 Result<void> writeRefusal(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return Result<void>::writeFailed(systemlayer::linkReason());
-    if (info.exists() && !info.isFile())
-        return Result<void>::writeFailed(systemlayer::notRegularReason());
-    return Result<void>::done();
+    return systemlayer::linkOrOddFileRefusal(path);
 }
 
 Result<void> folderRefusal(const QString& folder) {

@@ -55,13 +55,7 @@ bool isReparsePoint(const std::wstring& path) {
 Result<void> writeRefusal(const QString& path) {
     if (isReparsePoint(nativePath(path)))
         return Result<void>::writeFailed(systemlayer::linkReason());
-    // The toolkit also takes a shortcut (a .lnk file) for a link.
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return Result<void>::writeFailed(systemlayer::linkReason());
-    if (info.exists() && !info.isFile())
-        return Result<void>::writeFailed(systemlayer::notRegularReason());
-    return Result<void>::done();
+    return systemlayer::linkOrOddFileRefusal(path);
 }
 
 Result<void> folderRefusal(const QString&) {
