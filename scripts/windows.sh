@@ -38,17 +38,11 @@ PACKAGES=(
   locales
 )
 
+# shellcheck source=scripts/packages.sh
+. scripts/packages.sh
+
 install_packages() {
-  local missing=() p
-  for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
-      --no-install-recommends "${missing[@]}"
-  fi
+  install_missing_packages "${PACKAGES[@]}"
   # The Wine tests run the game under a Japanese and an English locale; each must be generated.
   local loc missing_locales=0
   for loc in ja_JP.UTF-8 en_US.UTF-8; do
