@@ -248,6 +248,12 @@ def checker(failures, echo=False):
     return check
 
 
+def keep_files(failures):
+    """Whether a test's files are kept for a look afterwards: when it failed, or when asked
+    (TARVU_KEEP)."""
+    return bool(failures) or bool(os.environ.get("TARVU_KEEP"))
+
+
 def report(failures, folder, success):
     """Prints the outcome of a window test and gives its exit status."""
     if failures:

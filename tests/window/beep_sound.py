@@ -169,14 +169,21 @@ def write_settings(g, beep_off):
         f.write("[Option]\nBeepSw=%d\nPlayerName=tester\n" % (1 if beep_off else 0))
 
 
+def start_with_sound(g, beep_off=False, server=None):
+    """Writes the settings, starts the X server, a private sound server and the game; returns the
+    sound server."""
+    write_settings(g, beep_off)
+    g.start_x()
+    sound = g.start_sound_server((server or Pulse)(g))
+    g.start()
+    return sound
+
+
 def count_beeps(presses, spacing, beep_off=False, server=Pulse):
     """Refused moves `spacing` seconds apart, recorded; returns the onset times."""
     g = new_game()
     try:
-        write_settings(g, beep_off)
-        g.start_x()
-        pulse = g.start_sound_server(server(g))
-        g.start()
+        pulse = start_with_sound(g, beep_off, server)
         with realwin.recording(pulse, os.path.join(g.tmp, "rec.wav")) as wav:
             g.key(*(["Up"] * presses), pause=spacing)
         return onsets(wav)
@@ -244,10 +251,7 @@ def burst_peaks(failures):
     lone beep's peak and the burst's, of full scale."""
     g = new_game()
     try:
-        write_settings(g, beep_off=False)
-        g.start_x()
-        pulse = g.start_sound_server(Pulse(g))
-        g.start()
+        pulse = start_with_sound(g)
         g.key("Up", pause=0.8)  # the connection is made and the sound uploaded
         with realwin.recording(pulse, os.path.join(g.tmp, "burst.wav")) as wav:
             g.key("Up", pause=1.0)
@@ -270,10 +274,7 @@ def beeps_after_restart(presses):
     the restart. The retry pause has passed since the game's first connection."""
     g = new_game()
     try:
-        write_settings(g, beep_off=False)
-        g.start_x()
-        pulse = g.start_sound_server(Pulse(g))
-        g.start()
+        pulse = start_with_sound(g)
         connected = time.time()
         g.key("Up", "Up", pause=0.8)
         pulse.close()

@@ -123,8 +123,7 @@ def main():
         g.stop()
         if mounted:
             subprocess.run(["umount", "-l", mounted])
-        keep = bool(failures) or bool(os.environ.get("TARVU_KEEP"))
-        g.close(keep=keep)
+        g.close(keep=realwin.keep_files(failures))
     return realwin.report(failures, g.tmp,
                           "real window: a folder others may write into and a folder in place of "
                           "the lock are said in a box; nothing is written there; Esc on a full "

@@ -64,8 +64,7 @@ def main():
         failures.append("%s: %s" % (type(e).__name__, e))
     finally:
         g.stop()
-        keep = bool(failures) or bool(os.environ.get("TARVU_KEEP"))
-        g.close(keep=keep)
+        g.close(keep=realwin.keep_files(failures))
     return realwin.report(failures, g.tmp,
                           "real window: the installed program on an empty home makes the "
                           "player's folder 0700 and Esc saves there")

@@ -85,8 +85,7 @@ def main():
     except Exception as e:  # a window that never appeared, a program that ended
         failures.append("%s: %s" % (type(e).__name__, e))
     finally:
-        keep = bool(failures) or bool(os.environ.get("TARVU_KEEP"))
-        g.close(keep=keep)
+        g.close(keep=realwin.keep_files(failures))
     return realwin.report(failures, g.tmp,
                           "real window: a pipe for the record file and a second copy are refused "
                           "with a box; a crashed copy's lock is taken over")

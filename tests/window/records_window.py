@@ -94,8 +94,7 @@ def main():
     except Exception as e:  # a window that never appeared, a program that ended
         failures.append("%s: %s" % (type(e).__name__, e))
     finally:
-        keep = bool(failures) or bool(os.environ.get("TARVU_KEEP"))
-        g.close(keep=keep)
+        g.close(keep=realwin.keep_files(failures))
     return realwin.report(failures, g.tmp, "real window: record made, written, and shown again after a restart")
 
 
