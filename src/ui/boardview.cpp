@@ -107,9 +107,16 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
     m_recordTime = addLabel(this, {"recordTime", {282, 132}, QStringLiteral("Time"), fixed, white});
     m_recordMoves = addLabel(this, {"recordMoves", {282, 150}, tr("手数"), caption, white});
     m_recordName = addLabel(this, {"recordName", {282, 168}, tr("名前"), caption, white});
+    // The replay marker is the one label in its size of the face, and most starts never replay:
+    // it is left unsized, so that Qt sizes it to its text when it is first shown, which spares
+    // every other start one font to load.
     const QFont marker = gothicFont(kProportionalGothic, 11.25);
-    m_replayMarker =
-        addLabel(this, {"replayMarker", {282, 192}, tr("再現モード"), marker, QColor(255, 0, 0)});
+    m_replayMarker = addLabel(this, {"replayMarker",
+                                     {282, 192},
+                                     tr("再現モード"),
+                                     marker,
+                                     QColor(255, 0, 0),
+                                     LabelSize::WhenShown});
     m_replayMarker->setAutoFillBackground(true);
     QPalette ground = m_replayMarker->palette();
     ground.setColor(QPalette::Window, QColor(255, 255, 128));

@@ -4,6 +4,7 @@
 // ("ja" or "en") says which language that locale is to give. On Windows it is "windows": the
 // user's display language decides there, whatever the POSIX variables of the environment say.
 #include "support/gamefixture.h"
+#include "ui/boardview.h"
 #include "ui/dialogs/aboutdialog.h"
 #include "ui/fonts.h"
 #include "ui/helpwindow.h"
@@ -211,7 +212,11 @@ void TestLanguage::everyWindowInTheLanguage() {
     collect(texts, QStringLiteral("main"), &w);
     keepShot(&w, QStringLiteral("main"));
     collectMenus(texts, w);
+    // The replay marker is measured when a replay shows it.
+    auto* board = w.findChild<BoardView*>(QStringLiteral("board"));
+    board->showReplayMarker(true);
     checkFits(&w);
+    board->showReplayMarker(false);
     // The exit's tag is lettered in the background picture.
     QCOMPARE(tarvu::test::shown(g.label("background")),
              QImage(m_expected == UiLanguage::Japanese ? u":/bitmap/background.png"_qs

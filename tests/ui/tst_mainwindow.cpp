@@ -93,6 +93,9 @@ void TestMainWindow::layout() {
                           {"recordCaption", {276, 96}, QStringLiteral("記　録")},
                           {"recordDate", {282, 114}, QStringLiteral("記録なし")},
                           {"replayMarker", {282, 192}, QStringLiteral("再現モード")}};
+    // The replay marker is hidden until a replay, and measured when it is shown.
+    QVERIFY(m_fx->label("replayMarker")->isHidden());
+    m_fx->child<BoardView>("board")->showReplayMarker(true);
     for (const L& l : labels) {
         QLabel* label = m_fx->label(l.name);
         QVERIFY2(label, l.name);
@@ -101,7 +104,6 @@ void TestMainWindow::layout() {
         // Labels size themselves to their text.
         QCOMPARE(label->width(), label->sizeHint().width());
     }
-    QVERIFY(m_fx->label("replayMarker")->isHidden());
     QLabel* stageNumber = m_fx->label("stageNumber");
     QLabel* recordDate = m_fx->label("recordDate");
     QCOMPARE(stageNumber->font().family(), tarvu::gothicFamily(tarvu::kProportionalGothic));

@@ -16,7 +16,8 @@ QLabel* addLabel(QWidget* parent, const LabelSpec& spec) {
         l->setPalette(pal);
     }
     l->move(spec.at);
-    l->adjustSize();
+    if (spec.size == LabelSize::AtOnce)
+        l->adjustSize();
     return l;
 }
 
