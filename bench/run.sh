@@ -27,46 +27,58 @@ export XDG_DATA_HOME=$tmp/data
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 
 # Start-up: the game as the player starts it, an empty main window with a menu that links Qt
-# Widgets alone, and a puzzle game of another toolkit (Simon Tatham's Netslide, GTK 3, from
-# Debian's sgt-puzzles) when it is installed, by turns in the one X server. bench-launch
-# measures each from outside alike: from the start of its process to the mapping of its window,
-# and the processor time of all its threads, its resident memory and the instructions its main
+# Widgets alone, the same with the game's menu titles on its bar (what the toolkit charges for
+# drawing those words, kanji among them, apart from the game's work), and a puzzle game of another
+# toolkit (Simon Tatham's Netslide, GTK 3, from Debian's sgt-puzzles) when it is installed, by
+# turns in the one X server. bench-launch measures each from outside alike: from the start of its
+# process to the mapping of its window, and the processor time of all its threads, its resident
+# memory (all of it, and its own: the heap and stacks, without the pages of the libraries and
+# fonts it maps, which it shares with every program that maps them) and the instructions its main
 # thread ran at that moment (the instructions are what a busy machine disturbs least).
 mkdir -p "$tmp/game"
 cp "$BUILD"/game/tarvu "$BUILD"/game/tarvu.dat "$BUILD"/game/beep.wav "$tmp/game"/
 PEER=${PEER:-/usr/games/sgt-netslide}
 STARTS=${STARTS:-11}
-names=(game empty)
-programs=("$tmp/game/tarvu" "$BIN/bench-empty-window")
-if [ -x "$PEER" ]; then names+=(peer); programs+=("$PEER"); fi
+names=(game empty menus)
+if [ -x "$PEER" ]; then names+=(peer); fi
+start() {
+  case $1 in
+    game) "$BIN/bench-launch" "$tmp/game/tarvu" ;;
+    empty) "$BIN/bench-launch" "$BIN/bench-empty-window" ;;
+    menus) "$BIN/bench-launch" "$BIN/bench-empty-window" --game-menus ;;
+    peer) "$BIN/bench-launch" "$PEER" ;;
+  esac
+}
 for n in "${names[@]}"; do : >"$tmp/$n.txt"; done
 for _ in $(seq "$STARTS"); do
-  for k in "${!names[@]}"; do
-    "$BIN/bench-launch" "${programs[$k]}" >>"$tmp/${names[$k]}.txt"
-  done
+  for n in "${names[@]}"; do start "$n" >>"$tmp/$n.txt"; done
 done
-declare -A wall cpu rss ins
+declare -A wall cpu rss ins anon
 for n in "${names[@]}"; do
   wall[$n]=$(awk '{print $2}' "$tmp/$n.txt" | median)
   cpu[$n]=$(awk '{print $4}' "$tmp/$n.txt" | median)
   rss[$n]=$(awk '{print $6}' "$tmp/$n.txt" | median)
   ins[$n]=$(awk '{print $8}' "$tmp/$n.txt" | median)
+  anon[$n]=$(awk '{print $10}' "$tmp/$n.txt" | median)
 done
-echo "start-up to the window (median of $STARTS starts each, by turns; instructions: user space,"
-echo "main thread, -1 where the kernel allows no counter):"
+echo "start-up to the window (median of $STARTS starts each, by turns; empty: an empty window with"
+echo "a menu, menus: the same with the game's menu titles; memory: resident, and of that its own;"
+echo "instructions: user space, main thread, -1 where the kernel allows no counter):"
 for n in "${names[@]}"; do
   awk -v n="$n" -v w="${wall[$n]}" -v c="${cpu[$n]}" -v r="${rss[$n]}" -v i="${ins[$n]}" \
-    'BEGIN { printf "  %-6s %6.1f ms, %6.1f ms of processor time, %5.1f MB resident," \
-                    " %6.1f million instructions\n", n, w, c, r / 1024, i }'
+      -v a="${anon[$n]}" \
+    'BEGIN { printf "  %-6s %6.1f ms, %6.1f ms of processor time, %5.1f MB resident (%4.1f MB" \
+                    " its own), %6.1f million instructions\n", n, w, c, r / 1024, a / 1024, i }'
 done
 for n in "${names[@]}"; do
   [ "$n" = game ] && continue
   awk -v n="$n" -v gw="${wall[game]}" -v gc="${cpu[game]}" -v gr="${rss[game]}" \
-      -v gi="${ins[game]}" -v w="${wall[$n]}" -v c="${cpu[$n]}" -v r="${rss[$n]}" \
-      -v i="${ins[$n]}" \
+      -v gi="${ins[game]}" -v ga="${anon[game]}" -v w="${wall[$n]}" -v c="${cpu[$n]}" \
+      -v r="${rss[$n]}" -v i="${ins[$n]}" -v a="${anon[$n]}" \
     'BEGIN { printf "  game / %-5s %.2f x wall, %.2f x processor, %.2f x memory, %.2f x" \
-                    " instructions (%+.1f ms, %+.1f ms, %+.1f MB)\n", n, gw / w, gc / c,
-                    gr / r, (i > 0 ? gi / i : 0), gw - w, gc - c, (gr - r) / 1024 }'
+                    " instructions (%+.1f ms, %+.1f ms, %+.1f MB, of its own %+.1f MB)\n", n,
+                    gw / w, gc / c, gr / r, (i > 0 ? gi / i : 0), gw - w, gc - c,
+                    (gr - r) / 1024, (ga - a) / 1024 }'
 done
 [ -x "$PEER" ] || echo "  (no peer: install sgt-puzzles for $PEER)"
 

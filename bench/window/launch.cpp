@@ -4,6 +4,7 @@
 // processor time and resident memory of the process at that moment, and the instructions its
 // main thread ran in user space until then, which a busy machine does not disturb. Prints
 //   startup_ms <wall> cpu_ms <processor> rss_kb <resident> instructions_m <millions, or -1>
+//   anon_kb <resident memory of its own>
 // and ends the program. Usage: bench-launch PROGRAM [ARGUMENTS...]
 // The X server named by DISPLAY must have no window manager, so that the program's own window is
 // mapped as a child of the root window, where this program watches for it.
@@ -63,10 +64,14 @@ long long processorNs(pid_t pid) {
     return sum;
 }
 
-long residentKb(pid_t pid) {
+// A figure of the process's status file, in kB: "VmRSS" is all its resident memory, "RssAnon"
+// the part that is its own (heap and stacks) rather than pages of files it maps, which every
+// program mapping the same library or font shares.
+long statusKb(pid_t pid, const char* field) {
     const std::string status = readSmallFile("/proc/" + std::to_string(pid) + "/status");
-    const size_t at = status.find("VmRSS:");
-    return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+    const std::string key = std::string(field) + ":";
+    const size_t at = status.find(key);
+    return at == std::string::npos ? -1 : std::atol(status.c_str() + at + key.size());
 }
 
 // A counter of the user-space instructions of `pid`, which starts counting when the process
@@ -136,14 +141,16 @@ int main(int argc, char* argv[]) {
                 !reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect) {
                 const long long t1 = monotonicNs();
                 const long long cpu = processorNs(pid);
-                const long rss = residentKb(pid);
+                const long rss = statusKb(pid, "VmRSS");
+                const long anon = statusKb(pid, "RssAnon");
                 long long instructions = -1;
                 if (counter < 0 || read(counter, &instructions, sizeof instructions) !=
                                        ssize_t(sizeof instructions))
                     instructions = -1;
-                std::printf("startup_ms %.2f cpu_ms %.2f rss_kb %ld instructions_m %.2f\n",
-                            double(t1 - t0) / 1e6, double(cpu) / 1e6, rss,
-                            instructions < 0 ? -1.0 : double(instructions) / 1e6);
+                std::printf(
+                    "startup_ms %.2f cpu_ms %.2f rss_kb %ld instructions_m %.2f anon_kb %ld\n",
+                    double(t1 - t0) / 1e6, double(cpu) / 1e6, rss,
+                    instructions < 0 ? -1.0 : double(instructions) / 1e6, anon);
                 rc = 0;
                 waiting = false;
             }
