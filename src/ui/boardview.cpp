@@ -97,26 +97,30 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
     const QFont caption = gothicFont(kProportionalGothic, 9);
     const QFont number = gothicFont(kProportionalGothic, 15.75);
     const QFont fixed = gothicFont(kFixedGothic, 9);
+    // The stage number, the count and the record lines are sized when the game first shows them,
+    // before the window appears; the texts they are made with are never seen, so they are not
+    // measured.
+    const LabelSize later = LabelSize::WhenShown;
     // Made in this order, so that they lie over each other as they always have.
     addLabel(this, {"stageCaption", {276, 12}, tr("面番号"), caption});
-    m_stage = addLabel(this, {"stageNumber", {282, 24}, QStringLiteral("123"), number, white});
+    m_stage =
+        addLabel(this, {"stageNumber", {282, 24}, QStringLiteral("123"), number, white, later});
     addLabel(this, {"moveCountCaption", {276, 54}, tr("手　数"), caption});
-    m_moveCount = addLabel(this, {"moveCount", {282, 66}, QStringLiteral("1234"), number, white});
+    m_moveCount =
+        addLabel(this, {"moveCount", {282, 66}, QStringLiteral("1234"), number, white, later});
     addLabel(this, {"recordCaption", {276, 96}, tr("記　録"), caption});
-    m_recordDate = addLabel(this, {"recordDate", {282, 114}, QStringLiteral("Date"), fixed, white});
-    m_recordTime = addLabel(this, {"recordTime", {282, 132}, QStringLiteral("Time"), fixed, white});
-    m_recordMoves = addLabel(this, {"recordMoves", {282, 150}, tr("手数"), caption, white});
-    m_recordName = addLabel(this, {"recordName", {282, 168}, tr("名前"), caption, white});
+    m_recordDate =
+        addLabel(this, {"recordDate", {282, 114}, QStringLiteral("Date"), fixed, white, later});
+    m_recordTime =
+        addLabel(this, {"recordTime", {282, 132}, QStringLiteral("Time"), fixed, white, later});
+    m_recordMoves = addLabel(this, {"recordMoves", {282, 150}, tr("手数"), caption, white, later});
+    m_recordName = addLabel(this, {"recordName", {282, 168}, tr("名前"), caption, white, later});
     // The replay marker is the one label in its size of the face, and most starts never replay:
-    // it is left unsized, so that Qt sizes it to its text when it is first shown, which spares
-    // every other start one font to load.
+    // left unsized, it is sized by Qt to its text when it is first shown, which spares every
+    // other start one font to load.
     const QFont marker = gothicFont(kProportionalGothic, 11.25);
-    m_replayMarker = addLabel(this, {"replayMarker",
-                                     {282, 192},
-                                     tr("再現モード"),
-                                     marker,
-                                     QColor(255, 0, 0),
-                                     LabelSize::WhenShown});
+    m_replayMarker = addLabel(
+        this, {"replayMarker", {282, 192}, tr("再現モード"), marker, QColor(255, 0, 0), later});
     m_replayMarker->setAutoFillBackground(true);
     QPalette ground = m_replayMarker->palette();
     ground.setColor(QPalette::Window, QColor(255, 255, 128));
