@@ -16,6 +16,8 @@ PACKAGES=(
   build-essential cmake
   qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev
   fonts-ipafont-gothic
+  # The build stores the pictures in the form the program reads (tools/art/pixels.py).
+  python3
   # The English catalogue: lupdate and lrelease, and their CMake functions.
   qt6-l10n-tools qt6-tools-dev
   # The warning sound: the desktop's event-sound library and its PulseAudio driver, which also
@@ -28,7 +30,7 @@ case "$mode" in
     ;;
   test)
     PACKAGES+=(
-      git python3
+      git
       xvfb xdotool imagemagick x11-utils openbox wmctrl
       pulseaudio pulseaudio-utils sox pipewire pipewire-pulse wireplumber dbus-daemon
       # The screen reader test: the AT-SPI bus and its Python client, as Orca reads it.

@@ -8,9 +8,10 @@
 
 namespace tarvu {
 
-// A picture of the program's resources, every one of which is a PNG. It is decoded by Qt's own PNG
-// reader with the format named and detection off: left to find the format itself, Qt loads every
-// image-format plugin installed and asks each whether it reads the file, at every start.
+// A picture of the program's resources, named by its PNG (":/bitmap/background.png"), every one
+// of which the build also stores as its palette and indices. That form is read here: a copy, with
+// no image reader and no plugin, where Qt's PNG reader would inflate, checksum and filter every
+// row. The pixels and the palette are the PNG's. A null image for a name the resources lack.
 QImage builtInImage(const QString& resource);
 QPixmap builtInPixmap(const QString& resource);
 

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void builtInPicturesNeedNoImagePlugin();
     void builtInPicturesAreThePictures_data();
     void builtInPicturesAreThePictures();
+    void builtInPictureMissing();
     void builtInPicturesAreIndexed_data();
     void builtInPicturesAreIndexed();
     void programIconIsThePictures_data();
@@ -110,24 +112,41 @@ void TestLightStart::builtInPicturesNeedNoImagePlugin() {
     QVERIFY(!loadedImagePlugins().isEmpty());
 }
 
-// The reader named for PNG gives the very pixels that Qt's own detection gives.
+// Every picture of the resources, read from its stored form, is the PNG as Qt's own reader gives
+// it: the same palette, in the same order, and the same indices.
 void TestLightStart::builtInPicturesAreThePictures_data() {
     QTest::addColumn<QString>("resource");
-    for (const char* name :
-         {":/bitmap/background.png", ":/bitmap/background_en.png", ":/bitmap/101.png",
-          ":/bitmap/112.png", ":/icon/101.png", ":/icon/tarvu.png", ":/icon/tarvu-256.png"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    int pictures = 0;
+    for (const QString& folder : {u":/bitmap"_qs, u":/icon"_qs})
+        for (const QString& name : QDir(folder).entryList({u"*.png"_qs}, QDir::Files)) {
+            QTest::newRow(qPrintable(folder + u'/' + name)) << folder + u'/' + name;
+            ++pictures;
+        }
+    QCOMPARE(pictures, 23);
 }
 
 void TestLightStart::builtInPicturesAreThePictures() {
     QFETCH(QString, resource);
     const QImage image = builtInImage(resource);
     QVERIFY(!image.isNull());
-    QCOMPARE(image, QImage(resource));
+    QImageReader png(resource, "png");
+    const QImage expected = png.read();
+    QVERIFY2(!expected.isNull(), qPrintable(png.errorString()));
+    QCOMPARE(image.format(), expected.format());
+    QCOMPARE(image.colorTable(), expected.colorTable());
+    QCOMPARE(image, expected);
 }
 
-// Every picture is stored as palette indices, a byte a pixel: a quarter of the RGBA data to
-// inflate at start, read by Qt into an indexed image without any conversion.
+// A name the resources do not hold, or that names no PNG, gives no picture.
+void TestLightStart::builtInPictureMissing() {
+    QVERIFY(builtInImage(u":/bitmap/113.png"_qs).isNull());
+    QVERIFY(builtInImage(u":/bitmap/background"_qs).isNull());
+    QVERIFY(builtInImage(u"bitmap/background.png"_qs).isNull());
+    QVERIFY(builtInPixmap(u":/icon/tarvu.svg"_qs).isNull());
+}
+
+// Every picture is of palette indices, a byte a pixel, in at most 16 colours: its stored form
+// holds a quarter of the RGBA data, copied at start into an indexed image.
 void TestLightStart::builtInPicturesAreIndexed_data() {
     QTest::addColumn<QString>("resource");
     for (int tile = 101; tile <= 112; ++tile)
