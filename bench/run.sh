@@ -4,9 +4,9 @@
 # empty Qt window with a menu and against a puzzle game of another toolkit, the real duration of a
 # move, idle CPU, the cost of one tick, the settings store over a file at its size limit, and the
 # solver's speed.
-# Usage: bench/run.sh [BUILD_DIR]   (a build with the benchmarks on: the default preset's build/,
-# or the release preset's build-release/ after `cmake --preset release && cmake --build
-# --preset release`)
+# Usage: [BEFORE=OTHER_GAME] bench/run.sh [BUILD_DIR]   (a build with the benchmarks on: the
+# default preset's build/, or the release preset's build-release/ after `cmake --preset release
+# && cmake --build --preset release`)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
@@ -41,9 +41,17 @@ PEER=${PEER:-/usr/games/sgt-netslide}
 STARTS=${STARTS:-11}
 names=(game empty menus)
 if [ -x "$PEER" ]; then names+=(peer); fi
+# BEFORE=path/to/an/other/build/game/tarvu adds that build of the game, started by the same turns
+# from a folder of its own with the same files: a change measured in one run.
+if [ -n "${BEFORE:-}" ]; then
+  mkdir -p "$tmp/before"
+  cp "$BEFORE" "$BUILD"/game/tarvu.dat "$BUILD"/game/beep.wav "$tmp/before"/
+  names+=(before)
+fi
 start() {
   case $1 in
     game) "$BIN/bench-launch" "$tmp/game/tarvu" ;;
+    before) "$BIN/bench-launch" "$tmp/before/tarvu" ;;
     empty) "$BIN/bench-launch" "$BIN/bench-empty-window" ;;
     menus) "$BIN/bench-launch" "$BIN/bench-empty-window" --game-menus ;;
     peer) "$BIN/bench-launch" "$PEER" ;;
