@@ -948,9 +948,5 @@ A second game started in the same folder cannot be stopped.</translation>
         <source>音の形式の値が食い違っています</source>
         <translation>the values of the sound format disagree</translation>
     </message>
-    <message>
-        <source>ファイルが大きすぎます</source>
-        <translation>the file is too large</translation>
-    </message>
 </context>
 </TS>

@@ -164,14 +164,12 @@ IconPick pickFromIconDirectory(const QByteArray& bytes) {
 QPixmap loadCharacterPicture(const QString& path, QString* problem) {
     if (problem)
         problem->clear();
-    if (path.isEmpty() || !checkReadable(path, kPictureFileLimit).ok())
+    if (path.isEmpty())
         return {};
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const Result<QByteArray> file = readFileBytes(path, kPictureFileLimit);
+    if (!file.ok())
         return {};
-    const QByteArray bytes = f.read(kPictureFileLimit + 1);
-    if (bytes.size() > kPictureFileLimit)
-        return {};
+    const QByteArray& bytes = file.value;
     QImage img;
     if (const IconPick pick = pickFromIconDirectory(bytes); pick.isIcon) {
         if (pick.single.isEmpty())

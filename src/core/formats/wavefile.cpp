@@ -2,7 +2,6 @@
 #include "core/formats/wavefile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdint>
 
@@ -102,23 +101,14 @@ Result<WaveFormat> parseWave(const QByteArray& bytes) {
 }
 
 Result<WaveFile> readWaveFile(const QString& path) {
-    const Result<void> readable = checkReadable(path, kSoundFileLimit);
-    if (!readable.ok())
-        return {readable.status, {}, readable.error};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result<WaveFile>::unreadable(file.errorString());
-    // Never more than the limit, so a file swapped for a device meanwhile is stopped here too.
-    WaveFile wave;
-    wave.bytes = file.read(kSoundFileLimit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return Result<WaveFile>::unreadable(file.errorString());
-    if (wave.bytes.size() > kSoundFileLimit)
-        return Result<WaveFile>::unreadable(
-            QCoreApplication::translate("tarvu::WaveFile", "ファイルが大きすぎます"));
-    const Result<WaveFormat> format = parseWave(wave.bytes);
+    Result<QByteArray> bytes = readFileBytes(path, kSoundFileLimit);
+    if (!bytes.ok())
+        return {bytes.status, {}, bytes.error};
+    const Result<WaveFormat> format = parseWave(bytes.value);
     if (!format.ok())
         return Result<WaveFile>::unreadable(format.error);
+    WaveFile wave;
+    wave.bytes = std::move(bytes.value);
     wave.format = format.value;
     return Result<WaveFile>::done(std::move(wave));
 }
